@@ -1,150 +1,137 @@
 // RadioAudioZ3V and RadioAudioZ3VVFR: the audio panel of the main and the VFR panel, a pure mirror
 // of host state. Every lamp and indicator bar shows a host value by the lamp rule, and the buttons'
 // key events, sent by the host itself, toggle those values.
+//
+// Reads:    MARKER_BEACON_RECEIVED, COM1_RECEIVE_SELECTED, COM2_RECEIVE_SELECTED, NAV1_AUDIO_ON,
+//           NAV2_AUDIO_ON, DME_AUDIO_ON, ADF_AUDIO_ON, MARKER_AUDIO_ON, COM_RECEIVE_ALL
+// Sends:    bound to areas: COM1_SELECT, COM2_SELECT, NAV1_IDENT_TOGGLE, NAV2_IDENT_TOGGLE,
+//           DME1_IDENT_TOGGLE, MARKER_SOUND_TOGGLE, ADF_IDENT_TOGGLE, COM_RECEIVE_ALL_TOGGLE
+// Windows:  none
+// Module data: none
+#include "audio_panel_layout.h"
+#include "radio_conventions.h"
 #include "radio_gauges.h"
-#include "radio_state.h"
 
 namespace radio_stack {
 
 namespace {
 
-const FailureRecord lampFailures[] = {
-    {.key = 20, .action = 2, .reserved = 0},
-    {.key = 21, .action = 2, .reserved = 0},
-    {.key = 0, .action = 0, .reserved = 0},
-};
+namespace layout = audio_panel_layout;
+
+constinit const FailureRecord lampFailures[] = {failure(20, 2), failure(21, 2), kEndOfFailures};
+
+constexpr Point at(layout::Corner corner) { return {corner.x, corner.y}; }
 
 // ---------------------------------------------------------------------------------------------
-// Both panels draw the same elements over their own face and have mouse lists of their own; each
-// piece below is made once for each panel's gauge.
+// Both panels draw the same elements over their own face. An element belongs to one gauge and
+// carries the host's drawing state, so each gauge has its own; they share the failure and mouse
+// lists.
+
+struct MainPanel {
+    static constexpr GaugeHeader* gauge = &radioAudio;
+    static constexpr UINT32 face = layout::kMainFace;
+};
+struct VfrPanel {
+    static constexpr GaugeHeader* gauge = &radioAudioVfr;
+    static constexpr UINT32 face = layout::kVfrFace;
+};
+
+// An indicator bar lit by its host value.
+template <class Gauge>
+constexpr IconElement bar(UINT32 colour, layout::Corner corner, HostVariableToken source) {
+    return lamp(colour, at(corner), Gauge::gauge, source, FlagLamp, lampFailures);
+}
 
 // The marker value 1, 2 or 3 lights O, M or A; 0 lights none.
-template <GaugeHeader* panel>
-IconElement markerLamps = {
-    .common = {.kind = kIcon, .resourceId = 0x11B, .position = {3, 11}, .gauge = panel,
-               .failures = lampFailures, .imageFlags = 0x7},
-    .source = {.token = 0x162}, .switchType = 0, .pictureCount = 3, .updateCallback = FlagLamp,
-};
-template <GaugeHeader* panel>
-IconElement com1Bar = {
-    .common = {.kind = kIcon, .resourceId = 0x11E, .position = {148, 12}, .gauge = panel,
-               .failures = lampFailures, .imageFlags = 0x7},
-    .source = {.token = 0x36A}, .switchType = 0, .pictureCount = 1, .updateCallback = FlagLamp,
-};
-template <GaugeHeader* panel>
-IconElement com2Bar = {
-    .common = {.kind = kIcon, .resourceId = 0x11E, .position = {197, 12}, .gauge = panel,
-               .failures = lampFailures, .imageFlags = 0x7},
-    .source = {.token = 0x36B}, .switchType = 0, .pictureCount = 1, .updateCallback = FlagLamp,
-};
-template <GaugeHeader* panel>
-IconElement nav1Bar = {
-    .common = {.kind = kIcon, .resourceId = 0x11F, .position = {315, 10}, .gauge = panel,
-               .failures = lampFailures, .imageFlags = 0x7},
-    .source = {.token = 0x36D}, .switchType = 0, .pictureCount = 1, .updateCallback = FlagLamp,
-};
-template <GaugeHeader* panel>
-IconElement nav2Bar = {
-    .common = {.kind = kIcon, .resourceId = 0x11F, .position = {365, 10}, .gauge = panel,
-               .failures = lampFailures, .imageFlags = 0x7},
-    .source = {.token = 0x36E}, .switchType = 0, .pictureCount = 1, .updateCallback = FlagLamp,
-};
-template <GaugeHeader* panel>
-IconElement dmeBar = {
-    .common = {.kind = kIcon, .resourceId = 0x11F, .position = {416, 10}, .gauge = panel,
-               .failures = lampFailures, .imageFlags = 0x7},
-    .source = {.token = 0x36F}, .switchType = 0, .pictureCount = 1, .updateCallback = FlagLamp,
-};
-template <GaugeHeader* panel>
-IconElement adfBar = {
-    .common = {.kind = kIcon, .resourceId = 0x11F, .position = {465, 10}, .gauge = panel,
-               .failures = lampFailures, .imageFlags = 0x7},
-    .source = {.token = 0x370}, .switchType = 0, .pictureCount = 1, .updateCallback = FlagLamp,
-};
-template <GaugeHeader* panel>
-IconElement markerMuteBar = {
-    .common = {.kind = kIcon, .resourceId = 0x11E, .position = {94, 12}, .gauge = panel,
-               .failures = lampFailures, .imageFlags = 0x7},
-    .source = {.token = 0x371}, .switchType = 0, .pictureCount = 1, .updateCallback = FlagLamp,
-};
-template <GaugeHeader* panel>
-IconElement receiveAllBar = {
-    .common = {.kind = kIcon, .resourceId = 0x11E, .position = {315, 53}, .gauge = panel,
-               .failures = lampFailures, .imageFlags = 0x7},
-    .source = {.token = 0x36C}, .switchType = 0, .pictureCount = 1, .updateCallback = FlagLamp,
-};
+template <class Gauge>
+constinit IconElement markerLamps =
+    icon(layout::kMarkerLamps.id, layout::kMarkerPictureCount, at(layout::kMarkerLamps), Gauge::gauge,
+         var::MARKER_BEACON_RECEIVED, FlagLamp, image_flag::kTransparentEraseBright, lampFailures);
+template <class Gauge>
+constinit IconElement com1Bar = bar<Gauge>(layout::kAmberBar, layout::kCom1, var::COM1_RECEIVE_SELECTED);
+template <class Gauge>
+constinit IconElement com2Bar = bar<Gauge>(layout::kAmberBar, layout::kCom2, var::COM2_RECEIVE_SELECTED);
+template <class Gauge>
+constinit IconElement nav1Bar = bar<Gauge>(layout::kGreenBar, layout::kNav1, var::NAV1_AUDIO_ON);
+template <class Gauge>
+constinit IconElement nav2Bar = bar<Gauge>(layout::kGreenBar, layout::kNav2, var::NAV2_AUDIO_ON);
+template <class Gauge>
+constinit IconElement dmeBar = bar<Gauge>(layout::kGreenBar, layout::kDme, var::DME_AUDIO_ON);
+template <class Gauge>
+constinit IconElement adfBar = bar<Gauge>(layout::kGreenBar, layout::kAdf, var::ADF_AUDIO_ON);
+template <class Gauge>
+constinit IconElement markerMuteBar = bar<Gauge>(layout::kAmberBar, layout::kMarkerMute, var::MARKER_AUDIO_ON);
+template <class Gauge>
+constinit IconElement receiveAllBar = bar<Gauge>(layout::kAmberBar, layout::kReceiveAll, var::COM_RECEIVE_ALL);
 
-template <GaugeHeader* panel>
-Element* const children[] = {
-    &markerLamps<panel>.common, &com1Bar<panel>.common, &com2Bar<panel>.common,
-    &nav1Bar<panel>.common,     &nav2Bar<panel>.common, &dmeBar<panel>.common,
-    &adfBar<panel>.common,      &markerMuteBar<panel>.common, &receiveAllBar<panel>.common,
+template <class Gauge>
+constinit Element* const children[] = {
+    &markerLamps<Gauge>.common, &com1Bar<Gauge>.common, &com2Bar<Gauge>.common,
+    &nav1Bar<Gauge>.common,     &nav2Bar<Gauge>.common, &dmeBar<Gauge>.common,
+    &adfBar<Gauge>.common,      &markerMuteBar<Gauge>.common, &receiveAllBar<Gauge>.common,
     nullptr,
 };
-template <GaugeHeader* panel, UINT32 face>
-StaticImageElement background = {
-    .common = {.kind = kStaticImage, .resourceId = face, .position = {0, 0}, .gauge = panel,
-               .children = children<panel>, .imageFlags = 0x1},
-};
-template <GaugeHeader* panel, UINT32 face>
-Element* const elements[] = {&background<panel, face>.common, nullptr};
+template <class Gauge>
+constinit StaticImageElement face = background(Gauge::face, Gauge::gauge, children<Gauge>);
+template <class Gauge>
+constinit Element* const elements[] = {&face<Gauge>.common, nullptr};
 
-// The outermost parent stays open up to the end of the list. Each panel has a list of its own.
-template <GaugeHeader* panel>
-const MouseArea mouseAreas[] = {
-    {.kind = kParent, .box = {0, 0, 0, 0}, .cursor = cursor::kNone, .tooltipId = 0},
-    {.kind = kParent, .box = {3, 11, 24, 25}, .cursor = cursor::kNone, .tooltipId = 0xAB49},  // A lamp
-    {.kind = kEndOfParent, .cursor = cursor::kNone},
-    {.kind = kParent, .box = {28, 11, 24, 25}, .cursor = cursor::kNone, .tooltipId = 0xAB47},  // O lamp
-    {.kind = kEndOfParent, .cursor = cursor::kNone},
-    {.kind = kParent, .box = {53, 11, 24, 25}, .cursor = cursor::kNone, .tooltipId = 0xAB48},  // M lamp
-    {.kind = kEndOfParent, .cursor = cursor::kNone},
-    {.kind = kParent, .box = {148, 12, 40, 30}, .cursor = cursor::kNone, .tooltipId = 0x324E},  // COM1
-    {.kind = kChild, .box = {0, 0, 40, 30}, .cursor = cursor::kHand, .mouseFlags = 0x20000000, .keyEvent = 0x1039F},
-    {.kind = kEndOfParent, .cursor = cursor::kNone},
-    {.kind = kParent, .box = {197, 12, 40, 30}, .cursor = cursor::kNone, .tooltipId = 0x324F},  // COM2
-    {.kind = kChild, .box = {0, 0, 40, 30}, .cursor = cursor::kHand, .mouseFlags = 0x20000000, .keyEvent = 0x103A0},
-    {.kind = kEndOfParent, .cursor = cursor::kNone},
-    {.kind = kParent, .box = {315, 10, 40, 30}, .cursor = cursor::kNone, .tooltipId = 0},
-    {.kind = kTooltipText, .box = {0, 0, 0, 0}, .cursor = cursor::kNone, .function = {.tooltipText = "NAV1 SOUND TOGGLE"}},
-    {.kind = kChild, .box = {0, 0, 40, 30}, .cursor = cursor::kHand, .mouseFlags = 0x20000000, .keyEvent = 0x10132},
-    {.kind = kEndOfParent, .cursor = cursor::kNone},
-    {.kind = kParent, .box = {365, 10, 40, 30}, .cursor = cursor::kNone, .tooltipId = 0},
-    {.kind = kTooltipText, .box = {0, 0, 0, 0}, .cursor = cursor::kNone, .function = {.tooltipText = "NAV2 SOUND TOGGLE"}},
-    {.kind = kChild, .box = {0, 0, 40, 30}, .cursor = cursor::kHand, .mouseFlags = 0x20000000, .keyEvent = 0x10133},
-    {.kind = kEndOfParent, .cursor = cursor::kNone},
-    {.kind = kParent, .box = {416, 10, 40, 30}, .cursor = cursor::kNone, .tooltipId = 0},
-    {.kind = kTooltipText, .box = {0, 0, 0, 0}, .cursor = cursor::kNone, .function = {.tooltipText = "DME1 SOUND TOGGLE"}},
-    {.kind = kChild, .box = {0, 0, 40, 30}, .cursor = cursor::kHand, .mouseFlags = 0x20000000, .keyEvent = 0x10134},
-    {.kind = kEndOfParent, .cursor = cursor::kNone},
-    {.kind = kParent, .box = {94, 12, 40, 30}, .cursor = cursor::kNone, .tooltipId = 0},
-    {.kind = kTooltipText, .box = {0, 0, 0, 0}, .cursor = cursor::kNone, .function = {.tooltipText = "MARKER SOUND TOGGLE"}},
-    {.kind = kChild, .box = {0, 0, 40, 30}, .cursor = cursor::kHand, .mouseFlags = 0x20000000, .keyEvent = 0x103AD},
-    {.kind = kEndOfParent, .cursor = cursor::kNone},
-    {.kind = kParent, .box = {465, 10, 40, 30}, .cursor = cursor::kNone, .tooltipId = 0},
-    {.kind = kTooltipText, .box = {0, 0, 0, 0}, .cursor = cursor::kNone, .function = {.tooltipText = "ADF SOUND TOGGLE"}},
-    {.kind = kChild, .box = {0, 0, 40, 30}, .cursor = cursor::kHand, .mouseFlags = 0x20000000, .keyEvent = 0x10136},
-    {.kind = kEndOfParent, .cursor = cursor::kNone},
-    {.kind = kParent, .box = {315, 53, 40, 30}, .cursor = cursor::kNone, .tooltipId = 0},
-    {.kind = kTooltipText, .box = {0, 0, 0, 0}, .cursor = cursor::kNone, .function = {.tooltipText = "COM RECEIVE ALL TOGGLE"}},
-    {.kind = kChild, .box = {0, 0, 40, 30}, .cursor = cursor::kHand, .mouseFlags = 0x20000000, .keyEvent = 0x103A1},
-    {.kind = kEndOfParent, .cursor = cursor::kNone},
-    {.kind = kEndOfList, .cursor = cursor::kNone},
+// ---------------------------------------------------------------------------------------------
+// The mouse areas of both panels. The outermost parent stays open up to the end of the list.
+
+constexpr Box button(layout::Corner corner) {
+    return {corner.x, corner.y, layout::kButtonWidth, layout::kButtonHeight};
+}
+constexpr Box kWholeButton{0, 0, layout::kButtonWidth, layout::kButtonHeight};
+
+constinit const MouseArea mouseAreas[] = {
+    parentArea(kWholeGauge),
+    parentArea({3, 11, 24, 25}, 0xAB49), endOfParent(),  // A lamp
+    parentArea({28, 11, 24, 25}, 0xAB47), endOfParent(),  // O lamp
+    parentArea({53, 11, 24, 25}, 0xAB48), endOfParent(),  // M lamp
+    parentArea(button(layout::kCom1), 0x324E),
+    keyArea(kWholeButton, cursor::kHand, mouse_flag::kClick, key::COM1_SELECT),
+    endOfParent(),
+    parentArea(button(layout::kCom2), 0x324F),
+    keyArea(kWholeButton, cursor::kHand, mouse_flag::kClick, key::COM2_SELECT),
+    endOfParent(),
+    parentArea(button(layout::kNav1)),
+    tooltipText("NAV1 SOUND TOGGLE"),
+    keyArea(kWholeButton, cursor::kHand, mouse_flag::kClick, key::NAV1_IDENT_TOGGLE),
+    endOfParent(),
+    parentArea(button(layout::kNav2)),
+    tooltipText("NAV2 SOUND TOGGLE"),
+    keyArea(kWholeButton, cursor::kHand, mouse_flag::kClick, key::NAV2_IDENT_TOGGLE),
+    endOfParent(),
+    parentArea(button(layout::kDme)),
+    tooltipText("DME1 SOUND TOGGLE"),
+    keyArea(kWholeButton, cursor::kHand, mouse_flag::kClick, key::DME1_IDENT_TOGGLE),
+    endOfParent(),
+    parentArea(button(layout::kMarkerMute)),
+    tooltipText("MARKER SOUND TOGGLE"),
+    keyArea(kWholeButton, cursor::kHand, mouse_flag::kClick, key::MARKER_SOUND_TOGGLE),
+    endOfParent(),
+    parentArea(button(layout::kAdf)),
+    tooltipText("ADF SOUND TOGGLE"),
+    keyArea(kWholeButton, cursor::kHand, mouse_flag::kClick, key::ADF_IDENT_TOGGLE),
+    endOfParent(),
+    parentArea(button(layout::kReceiveAll)),
+    tooltipText("COM RECEIVE ALL TOGGLE"),
+    keyArea(kWholeButton, cursor::kHand, mouse_flag::kClick, key::COM_RECEIVE_ALL_TOGGLE),
+    endOfParent(),
+    endOfList(),
 };
 
 }  // namespace
 
 GaugeHeader radioAudio = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "RadioAudioZ3V",
-    .elementList = elements<&radioAudio, 0x11A>, GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 400,
-    .mouseAreas = mouseAreas<&radioAudio>, .gaugeCallback = nullptr,
+    .headerVersion = kGaugeHeaderVersion, .gaugeName = "RadioAudioZ3V", .elementList = elements<MainPanel>,
+    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 400, .mouseAreas = mouseAreas, .gaugeCallback = nullptr,
 };
 
-// The VFR panel's face, 0x14E, is the only difference.
 GaugeHeader radioAudioVfr = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "RadioAudioZ3VVFR",
-    .elementList = elements<&radioAudioVfr, 0x14E>, GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 400,
-    .mouseAreas = mouseAreas<&radioAudioVfr>, .gaugeCallback = nullptr,
+    .headerVersion = kGaugeHeaderVersion, .gaugeName = "RadioAudioZ3VVFR", .elementList = elements<VfrPanel>,
+    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 400, .mouseAreas = mouseAreas, .gaugeCallback = nullptr,
 };
 
 }  // namespace radio_stack
