@@ -4,14 +4,14 @@
 // backgrounds are wholly transparent.
 #include <array>
 
+#include "art/drawing_kit.h"
 #include "modules/engine_cabin/controls_layout.h"
 #include "modules/engine_cabin/pictures.h"
-#include "tools/picturegen/drawing_kit.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = engine_cabin::controls_layout;
 
 constexpr kit::Rgb kKnobBlack{34, 34, 36};
@@ -129,4 +129,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit controlPictures{kPictures};
+constinit const art::PictureUnit controlPictures{kPictures};

@@ -2,14 +2,15 @@
 // bright and dark) and the radio window's close cross.
 #include <numbers>
 
+#include "art/drawing_kit.h"
 #include "modules/engine_cabin/navigation_layout.h"
 #include "modules/engine_cabin/pictures.h"
-#include "tools/picturegen/drawing_kit.h"
+#include "modules/layout_art.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = engine_cabin::navigation_layout;
 
 constexpr kit::Rgb kEngineOrange{230, 120, 20};
@@ -39,9 +40,9 @@ void drawIconStrip(cairo_t* cr, const Picture&) {
     kit::fill(cr, kit::kTransparent);
     const auto tone = [](kit::Rgb colour) { return dark ? kit::mix(colour, kit::kPanelBlack, kDarkening) : colour; };
     const kit::Rgb ink = tone(kit::kLabelWhite);
-    kit::pushButton(cr, kit::boxOf(layout::kStripButtons[0]), kit::ButtonState::Up, tone(kEngineOrange), "E", 10, ink);
-    kit::pushButton(cr, kit::boxOf(layout::kStripButtons[1]), kit::ButtonState::Up, tone(kCabinBlue), "C", 10, ink);
-    const kit::Box power = kit::boxOf(layout::kStripButtons[2]);
+    kit::pushButton(cr, layout_art::boxOf(layout::kStripButtons[0]), kit::ButtonState::Up, tone(kEngineOrange), "E", 10, ink);
+    kit::pushButton(cr, layout_art::boxOf(layout::kStripButtons[1]), kit::ButtonState::Up, tone(kCabinBlue), "C", 10, ink);
+    const kit::Box power = layout_art::boxOf(layout::kStripButtons[2]);
     kit::pushButton(cr, power, kit::ButtonState::Up, tone(kPowerRed), "", 10, ink);
     powerSymbol(cr, power.centre(), 4, ink);
 }
@@ -75,4 +76,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit navigationPictures{kPictures};
+constinit const art::PictureUnit navigationPictures{kPictures};

@@ -1,13 +1,13 @@
 // The art of PanelFuel and Avionics: their all-black backgrounds, the selector handle pointing down,
 // left and right, and the avionics switch thrown down and up in its red-rimmed bezel.
+#include "art/drawing_kit.h"
 #include "modules/fuel_avionics/fuel_avionics_layout.h"
 #include "modules/fuel_avionics/pictures.h"
-#include "tools/picturegen/drawing_kit.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = fuel_avionics::layout;
 
 constexpr kit::Point kHandlePivot{layout::kHandlePivot.x, layout::kHandlePivot.y};
@@ -57,4 +57,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit selectorAndSwitchPictures{kPictures};
+constinit const art::PictureUnit selectorAndSwitchPictures{kPictures};

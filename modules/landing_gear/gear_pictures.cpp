@@ -1,12 +1,12 @@
 // The art of GearPos and GearPosVC: the plate with its dark lamps, the lever up and down, the lit lamps.
+#include "art/drawing_kit.h"
 #include "modules/landing_gear/gear_layout.h"
 #include "modules/landing_gear/pictures.h"
-#include "tools/picturegen/drawing_kit.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = landing_gear::layout;
 
 // A lamp icon's place on the plate, and what burns in it.
@@ -143,4 +143,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit gearPictures{kPictures};
+constinit const art::PictureUnit gearPictures{kPictures};

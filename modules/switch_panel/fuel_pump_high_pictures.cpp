@@ -5,12 +5,12 @@
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = switch_panel::layout;
-using switch_panel::art::drawPlainBlack;
-using switch_panel::art::drawRocker;
-using switch_panel::art::picture;
+using switch_panel::panel_art::drawPlainBlack;
+using switch_panel::panel_art::drawRocker;
+using switch_panel::panel_art::picture;
 
 constexpr kit::Rgb kBoostYellow{232, 196, 40};
 
@@ -22,4 +22,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit fuelPumpHighPictures{kPictures};
+constinit const art::PictureUnit fuelPumpHighPictures{kPictures};

@@ -1,15 +1,15 @@
 // The art of the switch row: white rockers, the red fuel pump rocker, the chrome push button and the
 // red split master rocker, each off and on. The plates are pure black: the panel shows through them,
 // except the master's, which carries the rocker with both halves off.
+#include "art/drawing_kit.h"
 #include "modules/switch_panel/panel_art.h"
 #include "modules/switch_panel/pictures.h"
 #include "modules/switch_panel/switches_layout.h"
-#include "tools/picturegen/drawing_kit.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = switch_panel::layout;
 
 constexpr kit::Rgb kWhiteCap{228, 228, 222};
@@ -59,9 +59,9 @@ void drawMasterHalf(cairo_t* cr, const Picture&) {
 }
 
 using kit::Direction;
-using switch_panel::art::drawPlainBlack;
-using switch_panel::art::drawRocker;
-using switch_panel::art::picture;
+using switch_panel::panel_art::drawPlainBlack;
+using switch_panel::panel_art::drawRocker;
+using switch_panel::panel_art::picture;
 
 constexpr Picture kPictures[] = {
     picture(layout::kRockerPlate, layout::kRockerPlate.id, drawPlainBlack),
@@ -85,4 +85,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit switchPictures{kPictures};
+constinit const art::PictureUnit switchPictures{kPictures};

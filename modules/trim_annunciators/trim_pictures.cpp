@@ -3,14 +3,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "art/drawing_kit.h"
 #include "modules/trim_annunciators/pictures.h"
 #include "modules/trim_annunciators/trim_layout.h"
-#include "tools/picturegen/drawing_kit.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = trim_annunciators::trim_layout;
 
 // The rim is black rubber; the ribs are cut into it and catch the light on their lower edge.
@@ -163,4 +163,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit trimPictures{kPictures};
+constinit const art::PictureUnit trimPictures{kPictures};

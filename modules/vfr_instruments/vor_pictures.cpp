@@ -7,13 +7,14 @@
 #include "modules/vfr_instruments/instrument_art.h"
 #include "modules/vfr_instruments/pictures.h"
 #include "modules/vfr_instruments/vor_layout.h"
+#include "modules/layout_art.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = vfr_instruments::layout;
-using kit::texelCentre;
+using layout_art::texelCentre;
 
 constexpr double kUp = -90;
 constexpr kit::Rgb kFace{20, 20, 21};
@@ -151,4 +152,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit vorPictures{kPictures};
+constinit const art::PictureUnit vorPictures{kPictures};

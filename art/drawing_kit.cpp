@@ -1,4 +1,4 @@
-#include "tools/picturegen/drawing_kit.h"
+#include "art/drawing_kit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string>
 
-namespace picturegen::kit {
+namespace art::kit {
 
 namespace {
 
@@ -520,4 +520,4 @@ void selectorHandle(cairo_t* cr, Point pivot, Direction pointing, double reach, 
     screw(cr, pivot, width * 0.22, 45);
 }
 
-}  // namespace picturegen::kit
+}  // namespace art::kit

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 #include <vector>
-namespace picturegen {
+namespace art {
 struct Picture {
     std::uint32_t id;          // resource id
     int width, height;         // pixels
@@ -17,7 +17,7 @@ struct PictureUnit {
 };
 // A module's one list of pictures: the lists of its units.
 struct ModulePictures {
-    std::string_view moduleName;   // e.g. "VeskarZ3V5"
+    std::string_view moduleName;   // the name its module file is given
     std::span<const PictureUnit* const> units;
 
     std::vector<Picture> all() const {
