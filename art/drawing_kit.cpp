@@ -211,6 +211,8 @@ void fill(cairo_t* cr, Rgb colour) {
     cairo_paint(cr);
 }
 
+void drawNothing(cairo_t* cr, const Picture&) { fill(cr, kTransparent); }
+
 void roundedRectangle(cairo_t* cr, double x, double y, double width, double height, double radius, Rgb colour) {
     SavedState saved(cr);
     roundedRectanglePath(cr, {x, y, width, height}, radius);

@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "art/picture.h"
+
 namespace art::kit {
 
 struct Rgb {
@@ -82,6 +84,8 @@ void setColour(cairo_t* cr, Rgb colour);
 
 // Paints the whole picture.
 void fill(cairo_t* cr, Rgb colour);
+// A picture that shows nothing: pure black throughout, where the panel shows through.
+void drawNothing(cairo_t* cr, const Picture&);
 void roundedRectangle(cairo_t* cr, double x, double y, double width, double height, double radius, Rgb colour);
 void disc(cairo_t* cr, Point centre, double radius, Rgb colour);
 

@@ -5,11 +5,14 @@
 #include <string_view>
 #include <vector>
 namespace art {
+struct Picture;
+// Draws a picture on a fresh transparent canvas of its size.
+using Draw = void (*)(cairo_t*, const Picture&);
 struct Picture {
     std::uint32_t id;          // resource id
     int width, height;         // pixels
     int bitsPerPixel;          // 8 (palette of its own) or 24
-    void (*draw)(cairo_t*, const Picture&);
+    Draw draw;
 };
 // The pictures of one unit of gauges, listed beside the unit's gauges.
 struct PictureUnit {

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "art/drawing_kit.h"
+#include "art/picture.h"
 #include "layout.h"
+
+#include <cstdint>
 
 namespace layout_art {
 
@@ -20,5 +23,12 @@ constexpr art::kit::Point pointOf(const gauge::layout::CalibrationPoint& point) 
 
 // The centre of the texel at the spot, about which the host turns a picture.
 constexpr art::kit::Point texelCentre(gauge::layout::Spot spot) { return art::kit::texelCentre(spot.x, spot.y); }
+
+// A picture exactly the size of the box, so that it covers what the element shows there pixel for
+// pixel; 8-bit unless another depth is named.
+constexpr art::Picture picture(const gauge::layout::PictureBox& box, std::uint32_t id, art::Draw draw,
+                               int bitsPerPixel = 8) {
+    return {.id = id, .width = box.width, .height = box.height, .bitsPerPixel = bitsPerPixel, .draw = draw};
+}
 
 }  // namespace layout_art

@@ -79,7 +79,7 @@ void drawKnob(cairo_t* cr, const Picture&) {
     kit::knob(cr, kKnobCentre, kKnobRadius, kPageAngles[page], kKnobBody);
 }
 
-constexpr Picture knobPicture(int page, void (*draw)(cairo_t*, const Picture&)) {
+constexpr Picture knobPicture(int page, art::Draw draw) {
     return {.id = layout::kFirstKnob + page, .width = layout::kKnob.width, .height = layout::kKnob.height,
             .bitsPerPixel = 8, .draw = draw};
 }

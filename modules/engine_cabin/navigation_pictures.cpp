@@ -20,8 +20,6 @@ constexpr kit::Rgb kCrossSquare{40, 40, 44};
 // The VFR strip's buttons are the same in darker tones.
 constexpr double kDarkening = 0.45;
 
-void drawNothing(cairo_t* cr, const Picture&) { kit::fill(cr, kit::kTransparent); }
-
 // The power symbol: a ring open at the top with a bar through the opening.
 void powerSymbol(cairo_t* cr, kit::Point centre, double radius, kit::Rgb ink) {
     kit::setColour(cr, ink);
@@ -65,7 +63,7 @@ void drawCloseCross(cairo_t* cr, const Picture& picture) {
 
 constexpr Picture kPictures[] = {
     {.id = layout::kInvisibleSpot, .width = layout::kSpotSize, .height = layout::kSpotSize, .bitsPerPixel = 8,
-     .draw = drawNothing},
+     .draw = kit::drawNothing},
     {.id = layout::kIconStrip, .width = layout::kStripWidth, .height = layout::kStripHeight, .bitsPerPixel = 8,
      .draw = drawIconStrip<false>},
     {.id = layout::kCloseCross, .width = layout::kCrossWidth, .height = layout::kCrossHeight, .bitsPerPixel = 8,

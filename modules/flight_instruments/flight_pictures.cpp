@@ -221,7 +221,7 @@ void drawHeadingBug(cairo_t* cr, const Picture& picture) {
     cairo_fill(cr);
 }
 
-constexpr Picture picture(const layout::Picture& of, int bitsPerPixel, void (*draw)(cairo_t*, const Picture&)) {
+constexpr Picture picture(const layout::Picture& of, int bitsPerPixel, art::Draw draw) {
     return {.id = of.id, .width = of.width, .height = of.height, .bitsPerPixel = bitsPerPixel, .draw = draw};
 }
 

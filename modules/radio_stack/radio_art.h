@@ -16,7 +16,7 @@ using kit::Box;
 using kit::Point;
 using kit::Rgb;
 
-using Draw = void (*)(cairo_t*, const Picture&);
+using art::Draw;
 
 // Angles as the kit counts them: degrees clockwise from three o'clock.
 inline constexpr double kUp = -90;

@@ -1,22 +1,12 @@
-// What the picture files of VeskarZ3V4's units share: pictures the size of their boxes, the pure
-// black plates the panel shows through, and the rocker every switch of the row is drawn as.
+// What the picture files of VeskarZ3V4's units share: the rocker every switch of the row is drawn as.
 #pragma once
 
 #include "art/drawing_kit.h"
 #include "art/picture.h"
-#include "layout.h"
 
 namespace switch_panel::panel_art {
 
 namespace kit = art::kit;
-
-// Every picture of the module is 8-bit.
-constexpr art::Picture picture(const gauge::layout::PictureBox& box, std::uint32_t id,
-                                      void (*draw)(cairo_t*, const art::Picture&)) {
-    return {.id = id, .width = box.width, .height = box.height, .bitsPerPixel = 8, .draw = draw};
-}
-
-inline void drawPlainBlack(cairo_t* cr, const art::Picture&) { kit::fill(cr, kit::kTransparent); }
 
 // A rocker filling its picture, rocked in at the lower end (off) or the upper end (on). The narrow
 // rockers fill their picture; the wide ones sit in the middle with room round them.

@@ -2,7 +2,7 @@
 // points and a green arc round 5, the light pointer, the GPS control unit's face with its annunciator
 // windows and push buttons, and the amber and green lamps lit in those windows.
 #include "art/drawing_kit.h"
-#include "modules/switch_panel/panel_art.h"
+#include "modules/layout_art.h"
 #include "modules/switch_panel/pictures.h"
 #include "modules/switch_panel/suction_gps_layout.h"
 
@@ -131,7 +131,7 @@ constexpr char kGps[] = "GPS";
 constexpr char kArm[] = "ARM";
 constexpr char kActive[] = "ACTV";
 
-using switch_panel::panel_art::picture;
+using layout_art::picture;
 
 constexpr Picture kPictures[] = {
     picture(layout::kSuctionDial, layout::kSuctionDial.id, drawSuctionDial),

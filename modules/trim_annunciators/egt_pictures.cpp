@@ -127,7 +127,7 @@ void drawCover(cairo_t* cr, const Picture&) {
     kit::label(cr, "+", {knobCentre.x + 34, knobCentre.y}, 16, kit::kLabelWhite);
 }
 
-constexpr Picture pointerPicture(const layout::PointerPicture& pointer, void (*draw)(cairo_t*, const Picture&)) {
+constexpr Picture pointerPicture(const layout::PointerPicture& pointer, art::Draw draw) {
     return {.id = pointer.picture.id, .width = pointer.picture.width, .height = pointer.picture.height,
             .bitsPerPixel = 8, .draw = draw};
 }

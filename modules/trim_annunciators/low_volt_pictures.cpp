@@ -57,7 +57,7 @@ void drawLitLens(cairo_t* cr, const Picture&) {
     kit::lamp(cr, kCentre, layout::kLampRadius, kLowVoltLamp, kit::LampState::Lit);
 }
 
-constexpr Picture lampPicture(std::uint32_t id, void (*draw)(cairo_t*, const Picture&)) {
+constexpr Picture lampPicture(std::uint32_t id, art::Draw draw) {
     return {.id = id, .width = layout::kLampSize, .height = layout::kLampSize, .bitsPerPixel = 8, .draw = draw};
 }
 

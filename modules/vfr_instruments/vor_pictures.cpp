@@ -128,12 +128,10 @@ void drawRedFlag(cairo_t* cr, const Picture& picture) {
     kit::label(cr, text, {picture.width / 2.0, picture.height / 2.0}, 10, kInk);
 }
 
-void drawNothing(cairo_t* cr, const Picture&) { kit::fill(cr, kit::kTransparent); }
-
 constexpr char kNav[] = "NAV";
 constexpr char kGs[] = "GS";
 
-constexpr Picture picture(const layout::Picture& of, std::uint32_t id, void (*draw)(cairo_t*, const Picture&)) {
+constexpr Picture picture(const layout::Picture& of, std::uint32_t id, art::Draw draw) {
     return {.id = id, .width = of.width, .height = of.height, .bitsPerPixel = 8, .draw = draw};
 }
 
@@ -143,11 +141,11 @@ constexpr Picture kPictures[] = {
     picture(layout::kToFrom, layout::kToFrom.id, drawTo),
     picture(layout::kToFrom, layout::kToFrom.id + 1, drawFrom),
     picture(layout::kToFrom, layout::kToFrom.id + 2, drawRedFlag<kNav>),
-    picture(layout::kGlideslopeFlag, layout::kGlideslopeFlag.id, drawNothing),
+    picture(layout::kGlideslopeFlag, layout::kGlideslopeFlag.id, kit::drawNothing),
     picture(layout::kGlideslopeFlag, layout::kGlideslopeFlag.id + 1, drawRedFlag<kGs>),
     picture(layout::kCourseCard, layout::kCourseCard.id, drawCourseCard),
     picture(layout::kCourseCardMask, layout::kCourseCardMask.id, drawVorMask),
-    picture(layout::kAutoClosePlate, layout::kAutoClosePlate.id, drawNothing),
+    picture(layout::kAutoClosePlate, layout::kAutoClosePlate.id, kit::drawNothing),
 };
 
 }  // namespace
