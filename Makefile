@@ -25,7 +25,7 @@ sanitize: setup
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 
-# The Windows build draws its pictures with the native build's generator.
+# The Windows build draws its pictures with the native build's picture generators, one a module.
 win32: native
 	cmake --preset win32
 	cmake --build --preset win32

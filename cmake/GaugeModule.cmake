@@ -5,14 +5,14 @@ set(GAUGE_NATIVE_MODULE_DIR "${CMAKE_BINARY_DIR}/gauges")
 set(GAUGE_PICTURE_DIR "${CMAKE_BINARY_DIR}/pictures")
 set(GAUGE_SYMBOL_DIR "${CMAKE_BINARY_DIR}/symbols")
 
-# The Windows build, and the fuzz build (whose clang lacks what the picture code needs), draw their
-# pictures with the generator of a native build.
+# Each module draws its pictures at build time with a picture generator of its own. The Windows
+# build, and the fuzz build (whose clang lacks what the picture code needs), use those of a native
+# build: <PICTUREGEN_DIR>/<Name>.
+set(GAUGE_PICTUREGEN_DIR "${CMAKE_BINARY_DIR}/picturegen")
+set(GAUGE_PICTURE_GENERATOR_TEMPLATE "${CMAKE_CURRENT_LIST_DIR}/picture_generator.cpp.in")
 if(CMAKE_CROSSCOMPILING OR GAUGE_FUZZ)
   set(GAUGE_PICTUREGEN_OF_NATIVE_BUILD ON)
-  set(PICTUREGEN_EXECUTABLE "" CACHE FILEPATH "The picture generator of a native build")
-  if(NOT EXISTS "${PICTUREGEN_EXECUTABLE}")
-    message(FATAL_ERROR "PICTUREGEN_EXECUTABLE must name the picturegen of a native build (build the native preset first)")
-  endif()
+  set(PICTUREGEN_DIR "" CACHE PATH "The folder of a native build's picture generators, one a module")
 endif()
 if(CMAKE_CROSSCOMPILING)
   enable_language(RC)
@@ -49,31 +49,61 @@ function(gauge_library name)
   endif()
 endfunction()
 
-# gauge_module(<Name> FOLDER <folder under modules/> SOURCES <files>...)
-# A shipped module with its pictures; the Windows build writes it straight into the distribution folder.
+# gauge_picture_generator(<Name> FOLDER <folder under modules/> [ART_FROM <Name>...])
+# The module's picture files, found in its folder by their names (*pictures.cpp, *_art.cpp), as the
+# library <Name>_art, which the tests link too; and its picture generator <Name>_picturegen, written
+# as <GAUGE_PICTUREGEN_DIR>/<Name>: the art library's generator main drawing the module's list,
+# <folder>::modulePictures. ART_FROM names the modules whose picture files it draws with as well.
+function(gauge_picture_generator name)
+  cmake_parse_arguments(ARG "" "FOLDER" "ART_FROM" ${ARGN})
+  file(GLOB picture_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*pictures.cpp"
+                                              "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*_art.cpp")
+  add_library(${name}_art STATIC ${picture_sources})
+  # The units' layout headers are written in the frame's layout types (layout.h).
+  target_link_libraries(${name}_art PUBLIC art gauge_frame_headers)
+  list(TRANSFORM ARG_ART_FROM APPEND _art)
+  target_link_libraries(${name}_art PUBLIC ${ARG_ART_FROM})
+
+  set(GAUGE_MODULE_NAME ${name})
+  set(GAUGE_MODULE_FOLDER ${ARG_FOLDER})
+  set(generator_source "${CMAKE_CURRENT_BINARY_DIR}/${name}_picture_generator.cpp")
+  configure_file("${GAUGE_PICTURE_GENERATOR_TEMPLATE}" "${generator_source}" @ONLY)
+  add_executable(${name}_picturegen "${generator_source}")
+  target_link_libraries(${name}_picturegen PRIVATE art_generator_main ${name}_art)
+  set_target_properties(${name}_picturegen PROPERTIES OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY "${GAUGE_PICTUREGEN_DIR}")
+endfunction()
+
+# gauge_module(<Name> FOLDER <folder under modules/> SOURCES <files>... [ART_FROM <Name>...])
+# A shipped module with its pictures, drawn by its own picture generator (gauge_picture_generator);
+# the Windows build writes it straight into the distribution folder.
 function(gauge_module name)
-  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES" ${ARGN})
-  list(TRANSFORM ARG_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/")
+  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;ART_FROM" ${ARGN})
+  if(GAUGE_PICTUREGEN_OF_NATIVE_BUILD)
+    set(generator "${PICTUREGEN_DIR}/${name}")
+    if(NOT EXISTS "${generator}")
+      message(FATAL_ERROR "${generator} is missing: PICTUREGEN_DIR must name the picturegen folder of a native build "
+                          "that has built every module (build the native preset first)")
+    endif()
+  else()
+    gauge_picture_generator(${name} FOLDER ${ARG_FOLDER} ART_FROM ${ARG_ART_FROM})
+    set(generator $<TARGET_FILE:${name}_picturegen>)
+  endif()
   if(CMAKE_CROSSCOMPILING)
-    set(generator "${PICTUREGEN_EXECUTABLE}")
     set(picture_dir "${GAUGE_PICTURE_DIR}/${name}.bitmaps")
     set(output_dir "${GAUGE_DIST_DIR}")
   else()
-    set(generator $<TARGET_FILE:picturegen>)
-    if(GAUGE_PICTUREGEN_OF_NATIVE_BUILD)
-      set(generator "${PICTUREGEN_EXECUTABLE}")
-    endif()
     set(picture_dir "${GAUGE_NATIVE_MODULE_DIR}/${name}.bitmaps")
     set(output_dir "${GAUGE_NATIVE_MODULE_DIR}")
   endif()
   add_custom_command(
     OUTPUT "${picture_dir}/pictures.rc" "${picture_dir}/pictures.txt"
-    COMMAND ${CMAKE_COMMAND} -E env ${GAUGE_SANITIZER_ENVIRONMENT} "${generator}" --module ${name} --out "${picture_dir}"
+    COMMAND ${CMAKE_COMMAND} -E env ${GAUGE_SANITIZER_ENVIRONMENT} "${generator}" --out "${picture_dir}"
     DEPENDS "${generator}"
     COMMENT "Drawing the pictures of ${name}"
     VERBATIM)
   add_custom_target(${name}_pictures DEPENDS "${picture_dir}/pictures.rc")
 
+  list(TRANSFORM ARG_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/")
   gauge_library(${name} OUTPUT_DIR "${output_dir}" SOURCES ${ARG_SOURCES})
   add_dependencies(${name} ${name}_pictures)
   if(CMAKE_CROSSCOMPILING)

@@ -11,25 +11,25 @@
 #include <string>
 #include <vector>
 
+#include "art/bitmap_writer.h"
+#include "art/drawing_kit.h"
 #include "host/needle_geometry.h"
 #include "modules/engine_cabin/controls_layout.h"
 #include "modules/engine_cabin/pictures.h"
 #include "modules/engine_cabin/strips_layout.h"
-#include "tools/picturegen/bitmap_writer.h"
-#include "tools/picturegen/drawing_kit.h"
 
 namespace {
 
-using picturegen::PixelImage;
-namespace kit = picturegen::kit;
+using art::PixelImage;
+namespace kit = art::kit;
 namespace strips = engine_cabin::strips_layout;
 namespace controls = engine_cabin::controls_layout;
 
 constexpr std::uint32_t kPureBlack = 0x000000;
 
 PixelImage render(std::uint32_t id) {
-    for (const picturegen::Picture& picture : engineCabinPictures.all()) {
-        if (picture.id == id) return picturegen::renderPicture(picture);
+    for (const art::Picture& picture : engine_cabin::modulePictures.all()) {
+        if (picture.id == id) return art::renderPicture(picture);
     }
     throw std::runtime_error("no picture " + std::to_string(id));
 }

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "art/bitmap_writer.h"
 #include "gauge_renderer.h"
 #include "host_error.h"
 #include "support/bench.h"
-#include "tools/picturegen/bitmap_writer.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ protected:
         // TwoGaps's, 0x140 at the start of FirstMissing's.
         for (std::uint32_t id : {0x100u, 0x110u, 0x112u, 0x113u, 0x114u, 0x115u, 0x120u, 0x122u, 0x130u, 0x132u, 0x134u,
                                  0x135u, 0x136u, 0x141u, 0x142u}) {
-            const picturegen::PixelImage image{.width = 4, .height = 4, .pixels = std::vector<std::uint32_t>(16, colourOf(id))};
-            const auto bytes = picturegen::encodeBmp(image, 24);
-            std::ofstream(folder / "IconSeries.bitmaps" / picturegen::bitmapFileName(id), std::ios::binary)
+            const art::PixelImage image{.width = 4, .height = 4, .pixels = std::vector<std::uint32_t>(16, colourOf(id))};
+            const auto bytes = art::encodeBmp(image, 24);
+            std::ofstream(folder / "IconSeries.bitmaps" / art::bitmapFileName(id), std::ios::binary)
                 .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
         host.addModuleFolder(folder);

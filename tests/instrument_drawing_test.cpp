@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "art/bitmap_writer.h"
 #include "gauge_renderer.h"
 #include "modules/vfr_instruments/instrument_art.h"
 #include "support/bench.h"
-#include "tools/picturegen/bitmap_writer.h"
 
 namespace {
 
 using benchtest::BenchTest;
 using gaugehost::render::Image;
 using gaugehost::render::Rgba;
-namespace kit = picturegen::kit;
+namespace kit = art::kit;
 namespace var = gauge::var;
 
 struct Polar {
@@ -199,9 +199,9 @@ std::string readLabel(const Image& image, const LabelSpot& spot, ReadingBox box,
             instrument_art::turnedLabel(cr, text, {spot.centre.x - left, spot.centre.y - top}, spot.angle,
                                         sizeOf(text), kit::kLabelWhite);
         };
-        const picturegen::PixelImage alone = picturegen::renderPicture(
+        const art::PixelImage alone = art::renderPicture(
             {.id = 1, .width = 2 * kHalfWidth, .height = 2 * kHalfHeight, .bitsPerPixel = 24,
-             .draw = [](cairo_t* cr, const picturegen::Picture&) { sketch(cr); }});
+             .draw = [](cairo_t* cr, const art::Picture&) { sketch(cr); }});
         int differences = 0;
         for (int y = 0; y < alone.height; ++y) {
             for (int x = 0; x < alone.width; ++x) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 
+#include "art/bitmap_writer.h"
 #include "drawing_commands.h"
 #include "fixtures/render_fixture.h"
 #include "gauge_renderer.h"
@@ -19,7 +20,6 @@
 #include "panel_drawing.h"
 #include "png_file.h"
 #include "support/bench.h"
-#include "tools/picturegen/bitmap_writer.h"
 #include "variables.h"
 
 namespace {
@@ -49,13 +49,13 @@ constexpr std::uint32_t cellColour(int digit) { return static_cast<std::uint32_t
 
 constexpr gauge::Point kNeedlePivot{kNeedlePivotX, kNeedlePivotY};
 
-void fill(picturegen::PixelImage& image, Box box, std::uint32_t rgb) {
+void fill(art::PixelImage& image, Box box, std::uint32_t rgb) {
     for (int y = box.y; y < box.y + box.height; ++y) {
         for (int x = box.x; x < box.x + box.width; ++x) image.pixels[static_cast<std::size_t>(y) * image.width + x] = rgb;
     }
 }
 
-picturegen::PixelImage plain(int width, int height, std::uint32_t rgb) {
+art::PixelImage plain(int width, int height, std::uint32_t rgb) {
     return {.width = width, .height = height, .pixels = std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, rgb)};
 }
 
@@ -77,7 +77,7 @@ void writeFixturePictures(const std::filesystem::path& folder) {
     fill(cardMask, {0, 17, 30, 3}, 0x000000);  // gauge rows 67 … 69 show nothing
     fill(cardMask, {22, 0, 1, 9}, kMaskYellow);  // gauge column 37, rows 50 … 58, drawn over the card
 
-    const std::pair<std::uint32_t, picturegen::PixelImage> pictures[] = {
+    const std::pair<std::uint32_t, art::PixelImage> pictures[] = {
         {kBackgroundPicture, background},
         {kNeedlePicture, needle},
         {kBlackPatchPicture, plain(kBlackPatch.width, kBlackPatch.height, 0x000000)},
@@ -90,8 +90,8 @@ void writeFixturePictures(const std::filesystem::path& folder) {
         {kSliderPicture, plain(kSliderBox.width, kSliderBox.height, kSliderWhite)},
     };
     for (const auto& [id, image] : pictures) {
-        const auto bytes = picturegen::encodeBmp(image, 24);
-        std::ofstream(folder / picturegen::bitmapFileName(id), std::ios::binary)
+        const auto bytes = art::encodeBmp(image, 24);
+        std::ofstream(folder / art::bitmapFileName(id), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 }
@@ -295,8 +295,8 @@ constexpr Rgba kGaugeBoxCyan{0, 220, 255, 255};
 constexpr Rgba kChildAreaYellow{255, 230, 0, 255};
 constexpr std::uint32_t kBackgroundRed = 0xC02020;
 
-void writeBmp(const std::filesystem::path& file, const picturegen::PixelImage& image) {
-    const auto bytes = picturegen::encodeBmp(image, 24);
+void writeBmp(const std::filesystem::path& file, const art::PixelImage& image) {
+    const auto bytes = art::encodeBmp(image, 24);
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 

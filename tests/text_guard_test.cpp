@@ -2,9 +2,9 @@
 // a module writing past its buffer is stopped with an error naming module, gauge and element.
 #include <fstream>
 
+#include "art/bitmap_writer.h"
 #include "fixtures/text_overrun.h"
 #include "support/bench.h"
-#include "tools/picturegen/bitmap_writer.h"
 
 namespace {
 
@@ -16,10 +16,10 @@ protected:
         const std::filesystem::path folder = benchtest::requiredEnvironment("GAUGE_FIXTURE_PATH");
         const std::filesystem::path pictures = folder / "TextOverrun.bitmaps";
         std::filesystem::create_directories(pictures);
-        const picturegen::PixelImage background{
+        const art::PixelImage background{
             .width = kWidth, .height = kHeight, .pixels = std::vector<std::uint32_t>(kWidth * kHeight, 0)};
-        const auto bytes = picturegen::encodeBmp(background, 8);
-        std::ofstream(pictures / picturegen::bitmapFileName(kBackgroundPicture), std::ios::binary)
+        const auto bytes = art::encodeBmp(background, 8);
+        std::ofstream(pictures / art::bitmapFileName(kBackgroundPicture), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         host.addModuleFolder(folder);
         gauge_ = &create("TextOverrun", "Overrun");

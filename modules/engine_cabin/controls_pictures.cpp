@@ -4,14 +4,14 @@
 // backgrounds are wholly transparent.
 #include <array>
 
+#include "art/drawing_kit.h"
 #include "modules/engine_cabin/controls_layout.h"
 #include "modules/engine_cabin/pictures.h"
-#include "tools/picturegen/drawing_kit.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = engine_cabin::controls_layout;
 
 constexpr kit::Rgb kKnobBlack{34, 34, 36};
@@ -19,8 +19,6 @@ constexpr kit::Rgb kRockerWhite{225, 225, 220};
 constexpr kit::Rgb kKeyMetal{185, 180, 165};
 // How far the pulled carburettor heat knob stands up from its base, clear of its captions.
 constexpr double kPulledOut = 6;
-
-void drawNothing(cairo_t* cr, const Picture&) { kit::fill(cr, kit::kTransparent); }
 
 // ---------------------------------------------------------------------------------------------
 // Carbheat: the icon stands 8 pixels right of the gauge's corner, so the knob keeps left.
@@ -104,29 +102,29 @@ void drawBeaconRocker(cairo_t* cr, const Picture& picture) {
     kit::label(cr, "BCN", {picture.width / 2.0, 8}, 9, kit::kLabelWhite);
 }
 
-constexpr Picture sized(const layout::Control& control, std::uint32_t id, void (*draw)(cairo_t*, const Picture&)) {
+constexpr Picture sized(const layout::Control& control, std::uint32_t id, art::Draw draw) {
     return {.id = id, .width = control.width, .height = control.height, .bitsPerPixel = 8, .draw = draw};
 }
 
 constexpr Picture kPictures[] = {
-    sized(layout::kCarbheat, layout::kCarbheat.background, drawNothing),
+    sized(layout::kCarbheat, layout::kCarbheat.background, kit::drawNothing),
     sized(layout::kCarbheat, layout::kCarbheat.firstPicture, drawCarbheatKnob<false>),
     sized(layout::kCarbheat, layout::kCarbheat.firstPicture + 1, drawCarbheatKnob<true>),
-    sized(layout::kStart, layout::kStart.background, drawNothing),
+    sized(layout::kStart, layout::kStart.background, kit::drawNothing),
     sized(layout::kStart, layout::kStart.firstPicture, drawIgnitionKey<0>),
     sized(layout::kStart, layout::kStart.firstPicture + 1, drawIgnitionKey<1>),
     sized(layout::kStart, layout::kStart.firstPicture + 2, drawIgnitionKey<2>),
     sized(layout::kStart, layout::kStart.firstPicture + 3, drawIgnitionKey<3>),
     sized(layout::kStart, layout::kStart.firstPicture + 4, drawIgnitionKey<4>),
-    sized(layout::kCowlFlap, layout::kCowlFlap.background, drawNothing),
+    sized(layout::kCowlFlap, layout::kCowlFlap.background, kit::drawNothing),
     sized(layout::kCowlFlap, layout::kCowlFlap.firstPicture, drawCowlFlap<0>),
     sized(layout::kCowlFlap, layout::kCowlFlap.firstPicture + 1, drawCowlFlap<1>),
     sized(layout::kCowlFlap, layout::kCowlFlap.firstPicture + 2, drawCowlFlap<2>),
-    sized(layout::kBeaconRocker, layout::kBeaconRocker.background, drawNothing),
+    sized(layout::kBeaconRocker, layout::kBeaconRocker.background, kit::drawNothing),
     sized(layout::kBeaconRocker, layout::kBeaconRocker.firstPicture, drawBeaconRocker<kit::Direction::Down>),
     sized(layout::kBeaconRocker, layout::kBeaconRocker.firstPicture + 1, drawBeaconRocker<kit::Direction::Up>),
 };
 
 }  // namespace
 
-constinit const picturegen::PictureUnit controlPictures{kPictures};
+constinit const art::PictureUnit controlPictures{kPictures};

@@ -2,14 +2,15 @@
 // selector knob's positions, and the knob turned to each of its four pages.
 #include <string_view>
 
+#include "art/drawing_kit.h"
 #include "modules/engine_cabin/fuel_flow_layout.h"
 #include "modules/engine_cabin/pictures.h"
-#include "tools/picturegen/drawing_kit.h"
+#include "modules/layout_art.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = engine_cabin::fuel_flow_layout;
 
 constexpr kit::Rgb kFaceBlack{20, 21, 23};
@@ -43,12 +44,12 @@ void drawFace(cairo_t* cr, const Picture& picture) {
                kit::kLabelWhite);
     // Each button's caption below it; ENTER's beside it, under the lower window's band.
     const auto captionBelow = [cr](const layout::Area& button, std::string_view caption) {
-        kit::pushButton(cr, kit::boxOf(button), kit::ButtonState::Up, kButtonCap, "", 8, kit::kLabelWhite);
+        kit::pushButton(cr, layout_art::boxOf(button), kit::ButtonState::Up, kButtonCap, "", 8, kit::kLabelWhite);
         kit::label(cr, caption, {button.x + button.width / 2.0, button.y + button.height + 9.0}, 9, kit::kLabelWhite);
     };
     captionBelow(layout::kRemainingButton, "GAL. REM.");
     captionBelow(layout::kUsedButton, "GAL. USED");
-    kit::pushButton(cr, kit::boxOf(layout::kEnterButton), kit::ButtonState::Up, kButtonCap, "", 8, kit::kLabelWhite);
+    kit::pushButton(cr, layout_art::boxOf(layout::kEnterButton), kit::ButtonState::Up, kButtonCap, "", 8, kit::kLabelWhite);
     kit::label(cr, "ENTER", {layout::kEnterButton.x + layout::kEnterButton.width + 22.0,
                              layout::kEnterButton.y + layout::kEnterButton.height / 2.0}, 8, kit::kLabelWhite);
     // The knob's positions around the place where its pictures stand, each with its caption.
@@ -78,7 +79,7 @@ void drawKnob(cairo_t* cr, const Picture&) {
     kit::knob(cr, kKnobCentre, kKnobRadius, kPageAngles[page], kKnobBody);
 }
 
-constexpr Picture knobPicture(int page, void (*draw)(cairo_t*, const Picture&)) {
+constexpr Picture knobPicture(int page, art::Draw draw) {
     return {.id = layout::kFirstKnob + page, .width = layout::kKnob.width, .height = layout::kKnob.height,
             .bitsPerPixel = 8, .draw = draw};
 }
@@ -95,4 +96,4 @@ static_assert(std::size(kPictures) == 1 + layout::kKnobPositions);
 
 }  // namespace
 
-constinit const picturegen::PictureUnit fuelFlowPictures{kPictures};
+constinit const art::PictureUnit fuelFlowPictures{kPictures};

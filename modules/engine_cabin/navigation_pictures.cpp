@@ -2,14 +2,15 @@
 // bright and dark) and the radio window's close cross.
 #include <numbers>
 
+#include "art/drawing_kit.h"
 #include "modules/engine_cabin/navigation_layout.h"
 #include "modules/engine_cabin/pictures.h"
-#include "tools/picturegen/drawing_kit.h"
+#include "modules/layout_art.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = engine_cabin::navigation_layout;
 
 constexpr kit::Rgb kEngineOrange{230, 120, 20};
@@ -18,8 +19,6 @@ constexpr kit::Rgb kPowerRed{200, 30, 30};
 constexpr kit::Rgb kCrossSquare{40, 40, 44};
 // The VFR strip's buttons are the same in darker tones.
 constexpr double kDarkening = 0.45;
-
-void drawNothing(cairo_t* cr, const Picture&) { kit::fill(cr, kit::kTransparent); }
 
 // The power symbol: a ring open at the top with a bar through the opening.
 void powerSymbol(cairo_t* cr, kit::Point centre, double radius, kit::Rgb ink) {
@@ -39,9 +38,9 @@ void drawIconStrip(cairo_t* cr, const Picture&) {
     kit::fill(cr, kit::kTransparent);
     const auto tone = [](kit::Rgb colour) { return dark ? kit::mix(colour, kit::kPanelBlack, kDarkening) : colour; };
     const kit::Rgb ink = tone(kit::kLabelWhite);
-    kit::pushButton(cr, kit::boxOf(layout::kStripButtons[0]), kit::ButtonState::Up, tone(kEngineOrange), "E", 10, ink);
-    kit::pushButton(cr, kit::boxOf(layout::kStripButtons[1]), kit::ButtonState::Up, tone(kCabinBlue), "C", 10, ink);
-    const kit::Box power = kit::boxOf(layout::kStripButtons[2]);
+    kit::pushButton(cr, layout_art::boxOf(layout::kStripButtons[0]), kit::ButtonState::Up, tone(kEngineOrange), "E", 10, ink);
+    kit::pushButton(cr, layout_art::boxOf(layout::kStripButtons[1]), kit::ButtonState::Up, tone(kCabinBlue), "C", 10, ink);
+    const kit::Box power = layout_art::boxOf(layout::kStripButtons[2]);
     kit::pushButton(cr, power, kit::ButtonState::Up, tone(kPowerRed), "", 10, ink);
     powerSymbol(cr, power.centre(), 4, ink);
 }
@@ -64,7 +63,7 @@ void drawCloseCross(cairo_t* cr, const Picture& picture) {
 
 constexpr Picture kPictures[] = {
     {.id = layout::kInvisibleSpot, .width = layout::kSpotSize, .height = layout::kSpotSize, .bitsPerPixel = 8,
-     .draw = drawNothing},
+     .draw = kit::drawNothing},
     {.id = layout::kIconStrip, .width = layout::kStripWidth, .height = layout::kStripHeight, .bitsPerPixel = 8,
      .draw = drawIconStrip<false>},
     {.id = layout::kCloseCross, .width = layout::kCrossWidth, .height = layout::kCrossHeight, .bitsPerPixel = 8,
@@ -75,4 +74,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit navigationPictures{kPictures};
+constinit const art::PictureUnit navigationPictures{kPictures};

@@ -3,8 +3,8 @@
 #include "modules/engine_cabin/pictures.h"
 
 namespace {
-constexpr const picturegen::PictureUnit* kUnits[] = {&enginePictures, &fuelFlowPictures, &controlPictures,
+constexpr const art::PictureUnit* kUnits[] = {&enginePictures, &fuelFlowPictures, &controlPictures,
                                                      &navigationPictures};
 }  // namespace
 
-constinit const picturegen::ModulePictures engineCabinPictures{.moduleName = "VeskarZ3V2", .units = kUnits};
+constinit const art::ModulePictures engine_cabin::modulePictures{.moduleName = "VeskarZ3V2", .units = kUnits};

@@ -1,10 +1,14 @@
 // The pictures of VeskarZ3V2, drawn at build time into the module's bitmap resources.
 #pragma once
 
-#include "tools/picturegen/picture.h"
+#include "art/picture.h"
 
-extern const picturegen::PictureUnit enginePictures;
-extern const picturegen::PictureUnit fuelFlowPictures;
-extern const picturegen::PictureUnit controlPictures;
-extern const picturegen::PictureUnit navigationPictures;
-extern const picturegen::ModulePictures engineCabinPictures;
+extern const art::PictureUnit enginePictures;
+extern const art::PictureUnit fuelFlowPictures;
+extern const art::PictureUnit controlPictures;
+extern const art::PictureUnit navigationPictures;
+
+// The module's one list of pictures; the module's picture generator draws it by this name.
+namespace engine_cabin {
+extern const art::ModulePictures modulePictures;
+}  // namespace engine_cabin

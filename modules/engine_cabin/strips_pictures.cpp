@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/drawing_kit.h"
 #include "modules/engine_cabin/pictures.h"
 #include "modules/engine_cabin/strips_layout.h"
-#include "tools/picturegen/drawing_kit.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = engine_cabin::strips_layout;
 
 constexpr kit::Rgb kDialFace{24, 25, 27};
@@ -134,4 +134,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit enginePictures{kPictures};
+constinit const art::PictureUnit enginePictures{kPictures};

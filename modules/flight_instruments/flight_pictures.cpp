@@ -8,14 +8,15 @@
 #include "modules/flight_instruments/flight_layout.h"
 #include "modules/flight_instruments/pictures.h"
 #include "modules/vfr_instruments/instrument_art.h"
+#include "modules/layout_art.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = flight_instruments::layout;
 using instrument_art::tableAngle;
-using kit::texelCentre;
+using layout_art::texelCentre;
 
 constexpr double kUp = -90;
 constexpr kit::Rgb kFace{16, 16, 17};
@@ -46,7 +47,7 @@ void drawVerticalSpeedDial(cairo_t* cr, const Picture&) {
         numerals.push_back(std::to_string(static_cast<int>(std::abs(point.value)) / 100));
     }
     for (std::size_t i = 0; i < std::size(layout::kVerticalSpeedPoints); ++i) {
-        marks.push_back({.angle = kit::angleTowards(centre, kit::pointOf(layout::kVerticalSpeedPoints[i])),
+        marks.push_back({.angle = kit::angleTowards(centre, layout_art::pointOf(layout::kVerticalSpeedPoints[i])),
                          .tick = kit::Tick::Major, .numeral = numerals[i]});
     }
     kit::dialScale(cr, centre,
@@ -220,7 +221,7 @@ void drawHeadingBug(cairo_t* cr, const Picture& picture) {
     cairo_fill(cr);
 }
 
-constexpr Picture picture(const layout::Picture& of, int bitsPerPixel, void (*draw)(cairo_t*, const Picture&)) {
+constexpr Picture picture(const layout::Picture& of, int bitsPerPixel, art::Draw draw) {
     return {.id = of.id, .width = of.width, .height = of.height, .bitsPerPixel = bitsPerPixel, .draw = draw};
 }
 
@@ -241,4 +242,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit flightPictures{kPictures};
+constinit const art::PictureUnit flightPictures{kPictures};

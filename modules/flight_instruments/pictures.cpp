@@ -4,7 +4,7 @@
 #include "modules/vfr_instruments/pictures.h"
 
 namespace {
-constexpr const picturegen::PictureUnit* kUnits[] = {&mainDialPictures, &flightPictures};
+constexpr const art::PictureUnit* kUnits[] = {&mainDialPictures, &flightPictures};
 }  // namespace
 
-constinit const picturegen::ModulePictures flightInstrumentPictures{.moduleName = "VeskarZ3VM", .units = kUnits};
+constinit const art::ModulePictures flight_instruments::modulePictures{.moduleName = "VeskarZ3VM", .units = kUnits};

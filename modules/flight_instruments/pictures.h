@@ -1,7 +1,11 @@
 // The pictures of VeskarZ3VM, drawn at build time into the module's bitmap resources.
 #pragma once
 
-#include "tools/picturegen/picture.h"
+#include "art/picture.h"
 
-extern const picturegen::PictureUnit flightPictures;
-extern const picturegen::ModulePictures flightInstrumentPictures;
+extern const art::PictureUnit flightPictures;
+
+// The module's one list of pictures; the module's picture generator draws it by this name.
+namespace flight_instruments {
+extern const art::ModulePictures modulePictures;
+}  // namespace flight_instruments

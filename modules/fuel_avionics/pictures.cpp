@@ -2,7 +2,7 @@
 #include "modules/fuel_avionics/pictures.h"
 
 namespace {
-constexpr const picturegen::PictureUnit* kUnits[] = {&selectorAndSwitchPictures};
+constexpr const art::PictureUnit* kUnits[] = {&selectorAndSwitchPictures};
 }  // namespace
 
-constinit const picturegen::ModulePictures fuelAvionicsPictures{.moduleName = "VeskarZ3V3", .units = kUnits};
+constinit const art::ModulePictures fuel_avionics::modulePictures{.moduleName = "VeskarZ3V3", .units = kUnits};

@@ -1,13 +1,15 @@
 // The art of GearPos and GearPosVC: the plate with its dark lamps, the lever up and down, the lit lamps.
+#include "art/drawing_kit.h"
 #include "modules/landing_gear/gear_layout.h"
 #include "modules/landing_gear/pictures.h"
-#include "tools/picturegen/drawing_kit.h"
+#include "modules/layout_art.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = landing_gear::layout;
+using layout_art::picture;
 
 // A lamp icon's place on the plate, and what burns in it.
 struct LampBox {
@@ -126,21 +128,16 @@ void drawLitLamps(cairo_t* cr, const Picture&) {
 
 // The lamp and lever pictures are exactly their boxes, so a lit lamp covers the plate's dark lamp
 // pixel for pixel.
-constexpr Picture picture(const layout::PictureBox& box, std::uint32_t id, int bitsPerPixel,
-                          void (*draw)(cairo_t*, const Picture&)) {
-    return {.id = id, .width = box.width, .height = box.height, .bitsPerPixel = bitsPerPixel, .draw = draw};
-}
-
 constexpr Picture kPictures[] = {
     {.id = layout::kPlate, .width = layout::kPlateWidth, .height = layout::kPlateHeight, .bitsPerPixel = 8,
      .draw = drawPlate},
-    picture(layout::kLever, layout::kLever.id, 24, drawLeverUp),
-    picture(layout::kLever, layout::kLever.id + 1, 24, drawLeverDown),
-    picture(layout::kLandLamps, layout::kLandLamps.id, 8, drawLitLamps<kLandLamps>),
-    picture(layout::kWaterLamps, layout::kWaterLamps.id, 8, drawLitLamps<kWaterLamps>),
-    picture(layout::kPumpLamp, layout::kPumpLamp.id, 8, drawLitLamps<kPumpLamp>),
+    picture(layout::kLever, layout::kLever.id, drawLeverUp, 24),
+    picture(layout::kLever, layout::kLever.id + 1, drawLeverDown, 24),
+    picture(layout::kLandLamps, layout::kLandLamps.id, drawLitLamps<kLandLamps>),
+    picture(layout::kWaterLamps, layout::kWaterLamps.id, drawLitLamps<kWaterLamps>),
+    picture(layout::kPumpLamp, layout::kPumpLamp.id, drawLitLamps<kPumpLamp>),
 };
 
 }  // namespace
 
-constinit const picturegen::PictureUnit gearPictures{kPictures};
+constinit const art::PictureUnit gearPictures{kPictures};

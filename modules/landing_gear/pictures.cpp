@@ -2,7 +2,7 @@
 #include "modules/landing_gear/pictures.h"
 
 namespace {
-constexpr const picturegen::PictureUnit* kUnits[] = {&gearPictures};
+constexpr const art::PictureUnit* kUnits[] = {&gearPictures};
 }  // namespace
 
-constinit const picturegen::ModulePictures landingGearPictures{.moduleName = "VeskarZ3V5", .units = kUnits};
+constinit const art::ModulePictures landing_gear::modulePictures{.moduleName = "VeskarZ3V5", .units = kUnits};

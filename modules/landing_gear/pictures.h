@@ -1,7 +1,11 @@
 // The pictures of VeskarZ3V5, drawn at build time into the module's bitmap resources.
 #pragma once
 
-#include "tools/picturegen/picture.h"
+#include "art/picture.h"
 
-extern const picturegen::PictureUnit gearPictures;
-extern const picturegen::ModulePictures landingGearPictures;
+extern const art::PictureUnit gearPictures;
+
+// The module's one list of pictures; the module's picture generator draws it by this name.
+namespace landing_gear {
+extern const art::ModulePictures modulePictures;
+}  // namespace landing_gear

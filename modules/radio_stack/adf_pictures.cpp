@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace radio_stack::art;
+using namespace radio_stack::radio_art;
 namespace layout = radio_stack::adf_layout;
 
 void drawAdfFace(cairo_t* cr, const Picture& picture) {
@@ -39,4 +39,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit adfPictures{kPictures};
+constinit const art::PictureUnit adfPictures{kPictures};

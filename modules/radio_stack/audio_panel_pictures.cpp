@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace radio_stack::art;
+using namespace radio_stack::radio_art;
 namespace layout = radio_stack::audio_panel_layout;
 
 constexpr kit::LampColour kWhiteLamp{{250, 250, 240}, {72, 72, 68}};
@@ -91,4 +91,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit audioPanelPictures{kPictures};
+constinit const art::PictureUnit audioPanelPictures{kPictures};

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace radio_stack::art;
+using namespace radio_stack::radio_art;
 namespace layout = radio_stack::autopilot_layout;
 
 struct ModeButton {
@@ -84,4 +84,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit autopilotPictures{kPictures};
+constinit const art::PictureUnit autopilotPictures{kPictures};

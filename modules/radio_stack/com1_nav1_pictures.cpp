@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace radio_stack::art;
+using namespace radio_stack::radio_art;
 namespace layout = radio_stack::com1_nav1_layout;
 
 // The face prints a display window around each readout.
@@ -61,4 +61,4 @@ static_assert(layout::kComTransfer.id == layout::kNavTransfer.id &&
 
 }  // namespace
 
-constinit const picturegen::PictureUnit com1Nav1Pictures{kPictures};
+constinit const art::PictureUnit com1Nav1Pictures{kPictures};

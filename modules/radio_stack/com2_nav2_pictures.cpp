@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace radio_stack::art;
+using namespace radio_stack::radio_art;
 namespace layout = radio_stack::com2_nav2_layout;
 
 // One half of the radio: its drums (leading pair, one digit, the gap with the point, two digits),
@@ -89,4 +89,4 @@ static_assert(layout::kComVolumeKnob.id == layout::kNavVolumeKnob.id &&
 
 }  // namespace
 
-constinit const picturegen::PictureUnit com2Nav2Pictures{kPictures};
+constinit const art::PictureUnit com2Nav2Pictures{kPictures};

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace radio_stack::art;
+using namespace radio_stack::radio_art;
 namespace layout = radio_stack::dme_layout;
 
 void drawDmeFace(cairo_t* cr, const Picture& picture) {
@@ -44,4 +44,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit dmePictures{kPictures};
+constinit const art::PictureUnit dmePictures{kPictures};

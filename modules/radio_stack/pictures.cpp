@@ -2,10 +2,10 @@
 #include "modules/radio_stack/pictures.h"
 
 namespace {
-constexpr const picturegen::PictureUnit* kUnits[] = {
+constexpr const art::PictureUnit* kUnits[] = {
     &transponderPictures, &audioPanelPictures, &com1Nav1Pictures, &com2Nav2Pictures,
     &dmePictures,         &autopilotPictures,  &adfPictures,
 };
 }  // namespace
 
-constinit const picturegen::ModulePictures radioStackPictures{.moduleName = "VeskarZ3VRadios", .units = kUnits};
+constinit const art::ModulePictures radio_stack::modulePictures{.moduleName = "VeskarZ3VRadios", .units = kUnits};

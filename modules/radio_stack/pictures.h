@@ -2,13 +2,17 @@
 // unit of pictures beside each unit of gauges.
 #pragma once
 
-#include "tools/picturegen/picture.h"
+#include "art/picture.h"
 
-extern const picturegen::PictureUnit transponderPictures;
-extern const picturegen::PictureUnit audioPanelPictures;
-extern const picturegen::PictureUnit com1Nav1Pictures;
-extern const picturegen::PictureUnit com2Nav2Pictures;
-extern const picturegen::PictureUnit dmePictures;
-extern const picturegen::PictureUnit autopilotPictures;
-extern const picturegen::PictureUnit adfPictures;
-extern const picturegen::ModulePictures radioStackPictures;
+extern const art::PictureUnit transponderPictures;
+extern const art::PictureUnit audioPanelPictures;
+extern const art::PictureUnit com1Nav1Pictures;
+extern const art::PictureUnit com2Nav2Pictures;
+extern const art::PictureUnit dmePictures;
+extern const art::PictureUnit autopilotPictures;
+extern const art::PictureUnit adfPictures;
+
+// The module's one list of pictures; the module's picture generator draws it by this name.
+namespace radio_stack {
+extern const art::ModulePictures modulePictures;
+}  // namespace radio_stack

@@ -2,20 +2,21 @@
 // windows, drum strips and their masks, and the ways a layout's boxes become pictures.
 #pragma once
 
+#include "art/drawing_kit.h"
+#include "modules/layout_art.h"
 #include "radio_layout.h"
-#include "tools/picturegen/drawing_kit.h"
 
 #include <string_view>
 
-namespace radio_stack::art {
+namespace radio_stack::radio_art {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 using kit::Box;
 using kit::Point;
 using kit::Rgb;
 
-using Draw = void (*)(cairo_t*, const Picture&);
+using art::Draw;
 
 // Angles as the kit counts them: degrees clockwise from three o'clock.
 inline constexpr double kUp = -90;
@@ -47,7 +48,7 @@ inline void displayWindow(cairo_t* cr, Box glass) {
 
 // The display window the face prints around a readout's box.
 inline void displayWindow(cairo_t* cr, const layout::Area& readout) {
-    displayWindow(cr, kit::boxOf(readout));
+    displayWindow(cr, layout_art::boxOf(readout));
 }
 
 inline void button(cairo_t* cr, Box box, std::string_view caption, double size) {
@@ -98,4 +99,4 @@ constexpr Picture face(std::uint32_t id, int width, int height, Draw draw) {
     return {.id = id, .width = width, .height = height, .bitsPerPixel = 8, .draw = draw};
 }
 
-}  // namespace radio_stack::art
+}  // namespace radio_stack::radio_art

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace radio_stack::art;
+using namespace radio_stack::radio_art;
 namespace layout = radio_stack::transponder_layout;
 
 // The reply lamp's centre in its picture; the face prints it dark at the same place.
@@ -66,4 +66,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit transponderPictures{kPictures};
+constinit const art::PictureUnit transponderPictures{kPictures};

@@ -2,7 +2,7 @@
 #include "modules/switch_panel/pictures.h"
 
 namespace {
-constexpr const picturegen::PictureUnit* kUnits[] = {&leverPictures, &switchPictures, &gpsPictures, &fuelPumpHighPictures};
+constexpr const art::PictureUnit* kUnits[] = {&leverPictures, &switchPictures, &gpsPictures, &fuelPumpHighPictures};
 }  // namespace
 
-constinit const picturegen::ModulePictures switchPanelPictures{.moduleName = "VeskarZ3V4", .units = kUnits};
+constinit const art::ModulePictures switch_panel::modulePictures{.moduleName = "VeskarZ3V4", .units = kUnits};

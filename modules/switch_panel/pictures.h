@@ -1,10 +1,14 @@
 // The pictures of VeskarZ3V4, drawn at build time into the module's bitmap resources.
 #pragma once
 
-#include "tools/picturegen/picture.h"
+#include "art/picture.h"
 
-extern const picturegen::PictureUnit switchPictures;
-extern const picturegen::PictureUnit leverPictures;
-extern const picturegen::PictureUnit gpsPictures;
-extern const picturegen::PictureUnit fuelPumpHighPictures;
-extern const picturegen::ModulePictures switchPanelPictures;
+extern const art::PictureUnit switchPictures;
+extern const art::PictureUnit leverPictures;
+extern const art::PictureUnit gpsPictures;
+extern const art::PictureUnit fuelPumpHighPictures;
+
+// The module's one list of pictures; the module's picture generator draws it by this name.
+namespace switch_panel {
+extern const art::ModulePictures modulePictures;
+}  // namespace switch_panel

@@ -2,15 +2,15 @@
 // propeller, black throttle with a chrome face), the flap handle in its four detents over its slot
 // and scale, the indicator dot, and the primer at rest and pushed. The plates of the quadrant and
 // the flap gauge are pure black: the slots and the panel around them are the panel's own.
-#include "modules/switch_panel/panel_art.h"
+#include "art/drawing_kit.h"
+#include "modules/layout_art.h"
 #include "modules/switch_panel/pictures.h"
 #include "modules/switch_panel/power_levers_layout.h"
-#include "tools/picturegen/drawing_kit.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = switch_panel::layout;
 using kit::Point;
 using kit::Rgb;
@@ -137,18 +137,17 @@ void drawPrimerKnob(cairo_t* cr, const Picture&) {
     kit::knob(cr, centre, kPrimerKnobRadius, -90, kit::kMetalGrey);
 }
 
-using switch_panel::art::drawPlainBlack;
-using switch_panel::art::picture;
+using layout_art::picture;
 
 constexpr Picture kPictures[] = {
     picture(layout::kPrimerPlate, layout::kPrimerPlate.id, drawPrimerPlate),
     picture(layout::kPrimerKnob, layout::kPrimerKnob.id, drawPrimerKnob<kPrimerKnobAtRest>),
     picture(layout::kPrimerKnob, layout::kPrimerKnob.id + 1, drawPrimerKnob<kPrimerKnobPushed>),
-    picture(layout::kQuadrantPlate, layout::kQuadrantPlate.id, drawPlainBlack),
+    picture(layout::kQuadrantPlate, layout::kQuadrantPlate.id, kit::drawNothing),
     picture(layout::kThrottleKnob, layout::kThrottleKnob.id, drawKnob<kThrottle>),
     picture(layout::kPropellerKnob, layout::kPropellerKnob.id, drawKnob<kPropeller>),
     picture(layout::kMixtureKnob, layout::kMixtureKnob.id, drawKnob<kMixture>),
-    picture(layout::kFlapPlate, layout::kFlapPlate.id, drawPlainBlack),
+    picture(layout::kFlapPlate, layout::kFlapPlate.id, kit::drawNothing),
     picture(layout::kFlapDot, layout::kFlapDot.id, drawFlapDot),
     picture(layout::kFlapHandle, layout::kFlapHandle.id, drawFlapHandle<0>),
     picture(layout::kFlapHandle, layout::kFlapHandle.id + 1, drawFlapHandle<1>),
@@ -158,4 +157,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit leverPictures{kPictures};
+constinit const art::PictureUnit leverPictures{kPictures};

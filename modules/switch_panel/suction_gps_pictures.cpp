@@ -1,18 +1,18 @@
 // The art of Succion, Garmin and GarminVFR: the suction dial with its marks where the needle's table
 // points and a green arc round 5, the light pointer, the GPS control unit's face with its annunciator
 // windows and push buttons, and the amber and green lamps lit in those windows.
-#include "modules/switch_panel/panel_art.h"
+#include "art/drawing_kit.h"
+#include "modules/layout_art.h"
 #include "modules/switch_panel/pictures.h"
 #include "modules/switch_panel/suction_gps_layout.h"
-#include "tools/picturegen/drawing_kit.h"
 
 #include <numbers>
 #include <string>
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = switch_panel::layout;
 using kit::Point;
 using kit::Rgb;
@@ -131,7 +131,7 @@ constexpr char kGps[] = "GPS";
 constexpr char kArm[] = "ARM";
 constexpr char kActive[] = "ACTV";
 
-using switch_panel::art::picture;
+using layout_art::picture;
 
 constexpr Picture kPictures[] = {
     picture(layout::kSuctionDial, layout::kSuctionDial.id, drawSuctionDial),
@@ -146,4 +146,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit gpsPictures{kPictures};
+constinit const art::PictureUnit gpsPictures{kPictures};

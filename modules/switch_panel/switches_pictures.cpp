@@ -1,15 +1,16 @@
 // The art of the switch row: white rockers, the red fuel pump rocker, the chrome push button and the
 // red split master rocker, each off and on. The plates are pure black: the panel shows through them,
 // except the master's, which carries the rocker with both halves off.
+#include "art/drawing_kit.h"
+#include "modules/layout_art.h"
 #include "modules/switch_panel/panel_art.h"
 #include "modules/switch_panel/pictures.h"
 #include "modules/switch_panel/switches_layout.h"
-#include "tools/picturegen/drawing_kit.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = switch_panel::layout;
 
 constexpr kit::Rgb kWhiteCap{228, 228, 222};
@@ -59,21 +60,20 @@ void drawMasterHalf(cairo_t* cr, const Picture&) {
 }
 
 using kit::Direction;
-using switch_panel::art::drawPlainBlack;
-using switch_panel::art::drawRocker;
-using switch_panel::art::picture;
+using switch_panel::panel_art::drawRocker;
+using layout_art::picture;
 
 constexpr Picture kPictures[] = {
-    picture(layout::kRockerPlate, layout::kRockerPlate.id, drawPlainBlack),
+    picture(layout::kRockerPlate, layout::kRockerPlate.id, kit::drawNothing),
     picture(layout::kRocker, layout::kRocker.id, drawRocker<Direction::Down, kWhiteCap>),
     picture(layout::kRocker, layout::kRocker.id + 1, drawRocker<Direction::Up, kWhiteCap>),
-    picture(layout::kAvionicsPlate, layout::kAvionicsPlate.id, drawPlainBlack),
+    picture(layout::kAvionicsPlate, layout::kAvionicsPlate.id, kit::drawNothing),
     picture(layout::kAvionicsRocker, layout::kAvionicsRocker.id, drawRocker<Direction::Down, kWhiteCap>),
     picture(layout::kAvionicsRocker, layout::kAvionicsRocker.id + 1, drawRocker<Direction::Up, kWhiteCap>),
-    picture(layout::kPushButtonPlate, layout::kPushButtonPlate.id, drawPlainBlack),
+    picture(layout::kPushButtonPlate, layout::kPushButtonPlate.id, kit::drawNothing),
     picture(layout::kPushButton, layout::kPushButton.id, drawPushButton<kit::ButtonState::Up>),
     picture(layout::kPushButton, layout::kPushButton.id + 1, drawPushButton<kit::ButtonState::Pressed>),
-    picture(layout::kFuelPumpPlate, layout::kFuelPumpPlate.id, drawPlainBlack),
+    picture(layout::kFuelPumpPlate, layout::kFuelPumpPlate.id, kit::drawNothing),
     picture(layout::kFuelPumpRocker, layout::kFuelPumpRocker.id, drawRocker<Direction::Down, kit::kSwitchRed>),
     picture(layout::kFuelPumpRocker, layout::kFuelPumpRocker.id + 1, drawRocker<Direction::Up, kit::kSwitchRed>),
     picture(layout::kMasterPlate, layout::kMasterPlate.id, drawMasterPlate),
@@ -85,4 +85,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit switchPictures{kPictures};
+constinit const art::PictureUnit switchPictures{kPictures};

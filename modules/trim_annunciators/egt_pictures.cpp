@@ -4,14 +4,15 @@
 #include <cmath>
 #include <vector>
 
+#include "art/drawing_kit.h"
+#include "modules/layout_art.h"
 #include "modules/trim_annunciators/egt_layout.h"
 #include "modules/trim_annunciators/pictures.h"
-#include "tools/picturegen/drawing_kit.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = trim_annunciators::egt_layout;
 
 constexpr kit::Rgb kBezelPaint{34, 35, 38};
@@ -23,7 +24,7 @@ constexpr kit::Rgb kKnobBody{44, 44, 47};
 constexpr double kFaceMiddle = layout::kFaceSize / 2.0;
 constexpr kit::Point kDialCentre{kFaceMiddle, kFaceMiddle};
 constexpr double kDialRadius = 132;
-const kit::Point kPointerCentre = kit::texelCentre(layout::kPointerCentre);
+const kit::Point kPointerCentre = layout_art::texelCentre(layout::kPointerCentre);
 
 double angleOf(const layout::CalibrationPoint& point) {
     return kit::angleTowards(kPointerCentre, kit::texelCentre(point.x, point.y));
@@ -82,7 +83,7 @@ void drawFace(cairo_t* cr, const Picture& picture) {
 }
 
 // A pointer lies along its pivot's row, pointing right; its pivot lies left of the picture.
-kit::Point pivotOf(const layout::PointerPicture& pointer) { return kit::texelCentre(pointer.pivot); }
+kit::Point pivotOf(const layout::PointerPicture& pointer) { return layout_art::texelCentre(pointer.pivot); }
 
 void drawTemperaturePointer(cairo_t* cr, const Picture& picture) {
     kit::fill(cr, kit::kTransparent);
@@ -126,7 +127,7 @@ void drawCover(cairo_t* cr, const Picture&) {
     kit::label(cr, "+", {knobCentre.x + 34, knobCentre.y}, 16, kit::kLabelWhite);
 }
 
-constexpr Picture pointerPicture(const layout::PointerPicture& pointer, void (*draw)(cairo_t*, const Picture&)) {
+constexpr Picture pointerPicture(const layout::PointerPicture& pointer, art::Draw draw) {
     return {.id = pointer.picture.id, .width = pointer.picture.width, .height = pointer.picture.height,
             .bitsPerPixel = 8, .draw = draw};
 }
@@ -140,4 +141,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit egtPictures{kPictures};
+constinit const art::PictureUnit egtPictures{kPictures};

@@ -2,14 +2,14 @@
 // PRESS TO TEST and DIM with its arrow, for each panel; and the lit lens that covers the dark one.
 #include <numbers>
 
+#include "art/drawing_kit.h"
 #include "modules/trim_annunciators/low_volt_layout.h"
 #include "modules/trim_annunciators/pictures.h"
-#include "tools/picturegen/drawing_kit.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = trim_annunciators::low_volt_layout;
 
 constexpr kit::LampColour kLowVoltLamp{{255, 84, 28}, {86, 16, 10}};
@@ -57,7 +57,7 @@ void drawLitLens(cairo_t* cr, const Picture&) {
     kit::lamp(cr, kCentre, layout::kLampRadius, kLowVoltLamp, kit::LampState::Lit);
 }
 
-constexpr Picture lampPicture(std::uint32_t id, void (*draw)(cairo_t*, const Picture&)) {
+constexpr Picture lampPicture(std::uint32_t id, art::Draw draw) {
     return {.id = id, .width = layout::kLampSize, .height = layout::kLampSize, .bitsPerPixel = 8, .draw = draw};
 }
 
@@ -69,4 +69,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit lowVoltPictures{kPictures};
+constinit const art::PictureUnit lowVoltPictures{kPictures};

@@ -3,7 +3,7 @@
 #include "modules/trim_annunciators/pictures.h"
 
 namespace {
-constexpr const picturegen::PictureUnit* kUnits[] = {&trimPictures, &egtPictures, &lowVoltPictures};
+constexpr const art::PictureUnit* kUnits[] = {&trimPictures, &egtPictures, &lowVoltPictures};
 }  // namespace
 
-constinit const picturegen::ModulePictures trimAnnunciatorPictures{.moduleName = "VeskarZ3V7", .units = kUnits};
+constinit const art::ModulePictures trim_annunciators::modulePictures{.moduleName = "VeskarZ3V7", .units = kUnits};

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "art/drawing_kit.h"
 #include "modules/trim_annunciators/pictures.h"
 #include "modules/trim_annunciators/trim_layout.h"
-#include "tools/picturegen/drawing_kit.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = trim_annunciators::trim_layout;
 
 // The rim is black rubber; the ribs are cut into it and catch the light on their lower edge.
@@ -94,8 +94,6 @@ void drawRim(cairo_t* cr, int phase) {
     cairo_restore(cr);
 }
 
-void drawClear(cairo_t* cr, const Picture&) { kit::fill(cr, kit::kTransparent); }
-
 template <int phase>
 void drawUprightRim(cairo_t* cr, const Picture&) {
     kit::fill(cr, kit::kTransparent);
@@ -139,13 +137,13 @@ constexpr int kLength = layout::kWheelLength;
 constexpr int kThickness = layout::kWheelThickness;
 
 constexpr Picture kPictures[] = {
-    {.id = layout::kUprightWheelBackground, .width = kThickness, .height = kLength, .bitsPerPixel = 8, .draw = drawClear},
+    {.id = layout::kUprightWheelBackground, .width = kThickness, .height = kLength, .bitsPerPixel = 8, .draw = kit::drawNothing},
     {.id = kUprightPhases[0], .width = kThickness, .height = kLength, .bitsPerPixel = 8, .draw = drawUprightRim<0>},
     {.id = kUprightPhases[1], .width = kThickness, .height = kLength, .bitsPerPixel = 8, .draw = drawUprightRim<1>},
     {.id = kUprightPhases[2], .width = kThickness, .height = kLength, .bitsPerPixel = 8, .draw = drawUprightRim<2>},
     {.id = kUprightPhases[3], .width = kThickness, .height = kLength, .bitsPerPixel = 8, .draw = drawUprightRim<3>},
     {.id = kUprightPhases[4], .width = kThickness, .height = kLength, .bitsPerPixel = 8, .draw = drawUprightRim<4>},
-    {.id = layout::kFlatWheelBackground, .width = kLength, .height = kThickness, .bitsPerPixel = 8, .draw = drawClear},
+    {.id = layout::kFlatWheelBackground, .width = kLength, .height = kThickness, .bitsPerPixel = 8, .draw = kit::drawNothing},
     {.id = kFlatPhases[0], .width = kLength, .height = kThickness, .bitsPerPixel = 8, .draw = drawFlatRim<0>},
     {.id = kFlatPhases[1], .width = kLength, .height = kThickness, .bitsPerPixel = 8, .draw = drawFlatRim<1>},
     {.id = kFlatPhases[2], .width = kLength, .height = kThickness, .bitsPerPixel = 8, .draw = drawFlatRim<2>},
@@ -163,4 +161,4 @@ constexpr Picture kPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit trimPictures{kPictures};
+constinit const art::PictureUnit trimPictures{kPictures};

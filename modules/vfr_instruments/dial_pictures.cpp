@@ -9,14 +9,15 @@
 #include "modules/vfr_instruments/dial_layout.h"
 #include "modules/vfr_instruments/instrument_art.h"
 #include "modules/vfr_instruments/pictures.h"
+#include "modules/layout_art.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = dial_instruments::layout;
 using instrument_art::tableAngle;
-using kit::texelCentre;
+using layout_art::texelCentre;
 
 constexpr double kUp = -90;
 
@@ -91,7 +92,7 @@ void drawAirspeedDial(cairo_t* cr, const Picture&) {
     }
     for (std::size_t i = 0; i < std::size(layout::kAirspeedPoints); ++i) {
         const layout::CalibrationPoint& point = layout::kAirspeedPoints[i];
-        marks.push_back({.angle = kit::angleTowards(centre, kit::pointOf(point)),
+        marks.push_back({.angle = kit::angleTowards(centre, layout_art::pointOf(point)),
                          .tick = kit::Tick::Major, .numeral = numerals[i]});
     }
     kit::dialScale(cr, centre,
@@ -251,5 +252,5 @@ constexpr Picture kDialPictures[] = {
 
 }  // namespace
 
-constinit const picturegen::PictureUnit vfrDialPictures{kDialPictures<kVfrStyle>};
-constinit const picturegen::PictureUnit mainDialPictures{kDialPictures<kMainStyle>};
+constinit const art::PictureUnit vfrDialPictures{kDialPictures<kVfrStyle>};
+constinit const art::PictureUnit mainDialPictures{kDialPictures<kMainStyle>};

@@ -8,11 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/picturegen/drawing_kit.h"
+#include "art/drawing_kit.h"
+#include "modules/layout_art.h"
 
 namespace instrument_art {
 
-namespace kit = picturegen::kit;
+namespace kit = art::kit;
 
 // The host's angle for a value of a needle table, seen from the pivot: the angle of each point,
 // growing clockwise along the table, linearly between neighbouring points.
@@ -20,7 +21,7 @@ template <std::size_t count>
 double tableAngle(const gauge::layout::CalibrationPoint (&points)[count], kit::Point pivot, double value) {
     std::vector<double> angles;
     for (const gauge::layout::CalibrationPoint& point : points) {
-        double angle = kit::angleTowards(pivot, kit::pointOf(point));
+        double angle = kit::angleTowards(pivot, layout_art::pointOf(point));
         while (!angles.empty() && angle < angles.back()) angle += 360;
         angles.push_back(angle);
     }

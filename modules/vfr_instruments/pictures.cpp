@@ -3,7 +3,7 @@
 #include "modules/vfr_instruments/pictures.h"
 
 namespace {
-constexpr const picturegen::PictureUnit* kUnits[] = {&vfrDialPictures, &vorPictures};
+constexpr const art::PictureUnit* kUnits[] = {&vfrDialPictures, &vorPictures};
 }  // namespace
 
-constinit const picturegen::ModulePictures vfrInstrumentPictures{.moduleName = "VeskarZ3VVFR", .units = kUnits};
+constinit const art::ModulePictures vfr_instruments::modulePictures{.moduleName = "VeskarZ3VVFR", .units = kUnits};

@@ -2,9 +2,13 @@
 // main panel's art of the airspeed indicator and altimeter, which VeskarZ3VM carries.
 #pragma once
 
-#include "tools/picturegen/picture.h"
+#include "art/picture.h"
 
-extern const picturegen::PictureUnit vfrDialPictures;
-extern const picturegen::PictureUnit mainDialPictures;
-extern const picturegen::PictureUnit vorPictures;
-extern const picturegen::ModulePictures vfrInstrumentPictures;
+extern const art::PictureUnit vfrDialPictures;
+extern const art::PictureUnit mainDialPictures;
+extern const art::PictureUnit vorPictures;
+
+// The module's one list of pictures; the module's picture generator draws it by this name.
+namespace vfr_instruments {
+extern const art::ModulePictures modulePictures;
+}  // namespace vfr_instruments

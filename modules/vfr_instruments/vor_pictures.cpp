@@ -7,13 +7,14 @@
 #include "modules/vfr_instruments/instrument_art.h"
 #include "modules/vfr_instruments/pictures.h"
 #include "modules/vfr_instruments/vor_layout.h"
+#include "modules/layout_art.h"
 
 namespace {
 
-using picturegen::Picture;
-namespace kit = picturegen::kit;
+using art::Picture;
+namespace kit = art::kit;
 namespace layout = vfr_instruments::layout;
-using kit::texelCentre;
+using layout_art::texelCentre;
 
 constexpr double kUp = -90;
 constexpr kit::Rgb kFace{20, 20, 21};
@@ -127,12 +128,10 @@ void drawRedFlag(cairo_t* cr, const Picture& picture) {
     kit::label(cr, text, {picture.width / 2.0, picture.height / 2.0}, 10, kInk);
 }
 
-void drawNothing(cairo_t* cr, const Picture&) { kit::fill(cr, kit::kTransparent); }
-
 constexpr char kNav[] = "NAV";
 constexpr char kGs[] = "GS";
 
-constexpr Picture picture(const layout::Picture& of, std::uint32_t id, void (*draw)(cairo_t*, const Picture&)) {
+constexpr Picture picture(const layout::Picture& of, std::uint32_t id, art::Draw draw) {
     return {.id = id, .width = of.width, .height = of.height, .bitsPerPixel = 8, .draw = draw};
 }
 
@@ -142,13 +141,13 @@ constexpr Picture kPictures[] = {
     picture(layout::kToFrom, layout::kToFrom.id, drawTo),
     picture(layout::kToFrom, layout::kToFrom.id + 1, drawFrom),
     picture(layout::kToFrom, layout::kToFrom.id + 2, drawRedFlag<kNav>),
-    picture(layout::kGlideslopeFlag, layout::kGlideslopeFlag.id, drawNothing),
+    picture(layout::kGlideslopeFlag, layout::kGlideslopeFlag.id, kit::drawNothing),
     picture(layout::kGlideslopeFlag, layout::kGlideslopeFlag.id + 1, drawRedFlag<kGs>),
     picture(layout::kCourseCard, layout::kCourseCard.id, drawCourseCard),
     picture(layout::kCourseCardMask, layout::kCourseCardMask.id, drawVorMask),
-    picture(layout::kAutoClosePlate, layout::kAutoClosePlate.id, drawNothing),
+    picture(layout::kAutoClosePlate, layout::kAutoClosePlate.id, kit::drawNothing),
 };
 
 }  // namespace
 
-constinit const picturegen::PictureUnit vorPictures{kPictures};
+constinit const art::PictureUnit vorPictures{kPictures};

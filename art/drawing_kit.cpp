@@ -1,4 +1,4 @@
-#include "tools/picturegen/drawing_kit.h"
+#include "art/drawing_kit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <string>
 
-namespace picturegen::kit {
+namespace art::kit {
 
 namespace {
 
@@ -210,6 +210,8 @@ void fill(cairo_t* cr, Rgb colour) {
     setColour(cr, colour);
     cairo_paint(cr);
 }
+
+void drawNothing(cairo_t* cr, const Picture&) { fill(cr, kTransparent); }
 
 void roundedRectangle(cairo_t* cr, double x, double y, double width, double height, double radius, Rgb colour) {
     SavedState saved(cr);
@@ -520,4 +522,4 @@ void selectorHandle(cairo_t* cr, Point pivot, Direction pointing, double reach, 
     screw(cr, pivot, width * 0.22, 45);
 }
 
-}  // namespace picturegen::kit
+}  // namespace art::kit

@@ -9,9 +9,9 @@
 #include <span>
 #include <string_view>
 
-#include "layout.h"
+#include "art/picture.h"
 
-namespace picturegen::kit {
+namespace art::kit {
 
 struct Rgb {
     std::uint8_t r, g, b;
@@ -28,18 +28,8 @@ struct Box {
     constexpr Point centre() const { return {x + width / 2, y + height / 2}; }
 };
 
-// A unit's layout header's boxes and table points, in drawing coordinates.
-constexpr Box boxOf(const gauge::layout::Area& area) {
-    return {static_cast<double>(area.x), static_cast<double>(area.y), static_cast<double>(area.width),
-            static_cast<double>(area.height)};
-}
-constexpr Point pointOf(const gauge::layout::CalibrationPoint& point) {
-    return {static_cast<double>(point.x), static_cast<double>(point.y)};
-}
-
 // The centre of a texel as cairo addresses it: the host turns a picture about whole texels.
 constexpr Point texelCentre(int x, int y) { return {x + 0.5, y + 0.5}; }
-constexpr Point texelCentre(gauge::layout::Spot spot) { return texelCentre(spot.x, spot.y); }
 
 // The colour share of the way from one colour to another: 0 keeps `from`, 1 gives `to`.
 constexpr Rgb mix(Rgb from, Rgb to, double share) {
@@ -85,7 +75,7 @@ enum class ButtonState { Up, Pressed };
 enum class Typeface { SansBold, Sans };
 
 // Antialiased shapes and greyscale-smoothed, unhinted text, so that a shape moved by whole pixels
-// draws the same pixels; the picture generator sets this on every fresh context.
+// draws the same pixels; renderPicture sets this on every fresh context.
 void setSmoothRendering(cairo_t* cr);
 // Turns antialiasing off for shapes and text, for a picture that must hold only the colours drawn.
 void setCrispRendering(cairo_t* cr);
@@ -94,6 +84,8 @@ void setColour(cairo_t* cr, Rgb colour);
 
 // Paints the whole picture.
 void fill(cairo_t* cr, Rgb colour);
+// A picture that shows nothing: pure black throughout, where the panel shows through.
+void drawNothing(cairo_t* cr, const Picture&);
 void roundedRectangle(cairo_t* cr, double x, double y, double width, double height, double radius, Rgb colour);
 void disc(cairo_t* cr, Point centre, double radius, Rgb colour);
 
@@ -182,4 +174,4 @@ void leverKnob(cairo_t* cr, Point knobCentre, double knobRadius, Point stemEnd, 
 // a round hub and a white index stripe along the pointer.
 void selectorHandle(cairo_t* cr, Point pivot, Direction pointing, double reach, double width);
 
-}  // namespace picturegen::kit
+}  // namespace art::kit

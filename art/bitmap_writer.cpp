@@ -1,6 +1,6 @@
-#include "tools/picturegen/bitmap_writer.h"
+#include "art/bitmap_writer.h"
 
-#include "tools/picturegen/drawing_kit.h"
+#include "art/drawing_kit.h"
 
 #include <libimagequant.h>
 
@@ -14,7 +14,7 @@
 #include <system_error>
 #include <unordered_map>
 
-namespace picturegen {
+namespace art {
 
 namespace {
 
@@ -341,4 +341,4 @@ void writeModulePictures(const ModulePictures& module, const std::filesystem::pa
     writeFile(outDir / "pictures.rc", resources.str());
 }
 
-}  // namespace picturegen
+}  // namespace art

@@ -1,3 +1,5 @@
+#include "art/bitmap_writer.h"
+#include "art/drawing_kit.h"
 #include "host/needle_geometry.h"
 #include "modules/flight_instruments/flight_layout.h"
 #include "modules/flight_instruments/pictures.h"
@@ -6,8 +8,6 @@
 #include "modules/vfr_instruments/dial_layout.h"
 #include "modules/vfr_instruments/pictures.h"
 #include "modules/vfr_instruments/vor_layout.h"
-#include "tools/picturegen/bitmap_writer.h"
-#include "tools/picturegen/drawing_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +30,11 @@
 
 namespace {
 
-using picturegen::ModulePictures;
-using picturegen::Picture;
-using picturegen::PictureError;
-using picturegen::PixelImage;
-namespace kit = picturegen::kit;
+using art::ModulePictures;
+using art::Picture;
+using art::PictureError;
+using art::PixelImage;
+namespace kit = art::kit;
 
 constexpr std::uint32_t kPureBlack = 0x000000;
 constexpr std::uint32_t kWindowBlack = 0x010101;
@@ -117,7 +117,7 @@ class ScratchDirectory {
 public:
     ScratchDirectory() {
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "picturegen_" + std::string{test->test_suite_name()} + "_" + test->name() + "_" +
+        std::string name = "art_" + std::string{test->test_suite_name()} + "_" + test->name() + "_" +
                            std::to_string(getpid());
         std::replace(name.begin(), name.end(), '/', '_');
         path_ = std::filesystem::temp_directory_path() / name;
@@ -163,7 +163,7 @@ void drawCurrentSketch(cairo_t* cr, const Picture&) {
 
 PixelImage sketch(int width, int height, std::function<void(cairo_t*)> drawing) {
     currentSketch = std::move(drawing);
-    return picturegen::renderPicture(
+    return art::renderPicture(
         {.id = 1, .width = width, .height = height, .bitsPerPixel = 8, .draw = drawCurrentSketch});
 }
 
@@ -182,7 +182,7 @@ const PixelImage kFixture = imageOf(3, 2, {0x000000, 0x010101, 0xFF8000,  // top
                                            0x123456, 0xFF8000, 0x0C0C0C});
 
 TEST(BitmapWriter, PalettedBitmapKeepsExactColoursBottomRowFirst) {
-    const std::vector<std::uint8_t> file = picturegen::encodeBmp(kFixture, 8);
+    const std::vector<std::uint8_t> file = art::encodeBmp(kFixture, 8);
     const DecodedBmp bmp = decodeBmp(file);
 
     EXPECT_EQ(bmp.bitsPerPixel, 8);
@@ -193,7 +193,7 @@ TEST(BitmapWriter, PalettedBitmapKeepsExactColoursBottomRowFirst) {
 }
 
 TEST(BitmapWriter, TrueColourBitmapStoresBlueGreenRedBottomRowFirst) {
-    const std::vector<std::uint8_t> file = picturegen::encodeBmp(kFixture, 24);
+    const std::vector<std::uint8_t> file = art::encodeBmp(kFixture, 24);
     const DecodedBmp bmp = decodeBmp(file);
 
     EXPECT_EQ(bmp.bitsPerPixel, 24);
@@ -211,17 +211,17 @@ TEST(BitmapWriter, PalettedBitmapHoldsAtMost256Colours) {
             image.pixels.push_back((index & 0xFF) << 16 | (index >> 8) << 8 | 0x40);
         }
         if (colours <= 256) {
-            EXPECT_EQ(decodeBmp(picturegen::encodeBmp(image, 8)).image.pixels, image.pixels);
+            EXPECT_EQ(decodeBmp(art::encodeBmp(image, 8)).image.pixels, image.pixels);
         } else {
-            EXPECT_THROW(picturegen::encodeBmp(image, 8), PictureError);
-            EXPECT_EQ(decodeBmp(picturegen::encodeBmp(image, 24)).image.pixels, image.pixels);
+            EXPECT_THROW(art::encodeBmp(image, 8), PictureError);
+            EXPECT_EQ(decodeBmp(art::encodeBmp(image, 24)).image.pixels, image.pixels);
         }
     }
 }
 
 TEST(BitmapWriter, RefusesDepthsOtherThan8And24) {
     for (int depth : {1, 4, 16, 32}) {
-        EXPECT_THROW(picturegen::encodeBmp(kFixture, depth), PictureError) << depth;
+        EXPECT_THROW(art::encodeBmp(kFixture, depth), PictureError) << depth;
     }
 }
 
@@ -240,7 +240,7 @@ void paintRamp(cairo_t* cr, const Picture& picture) {
 
 std::string errorOf(const ModulePictures& module, const std::filesystem::path& outDir) {
     try {
-        picturegen::writeModulePictures(module, outDir);
+        art::writeModulePictures(module, outDir);
     } catch (const PictureError& fault) {
         return fault.what();
     }
@@ -253,8 +253,8 @@ TEST(ModuleWriter, RefusesListWithTwicePictureIdAndWritesNothing) {
         {.id = 0x106, .width = 4, .height = 4, .bitsPerPixel = 8, .draw = paintGrey},
         {.id = 0x105, .width = 2, .height = 2, .bitsPerPixel = 24, .draw = paintGrey},
     };
-    const picturegen::PictureUnit unit{pictures};
-    const picturegen::PictureUnit* const units[] = {&unit};
+    const art::PictureUnit unit{pictures};
+    const art::PictureUnit* const units[] = {&unit};
     const ScratchDirectory scratch;
     const std::string error = errorOf({.moduleName = "Twice", .units = units}, scratch.path());
 
@@ -268,12 +268,12 @@ TEST(ModuleWriter, WritesAnEightBitPictureOfManyColoursWithAPaletteOfItsOwn) {
         {.id = 0x107, .width = 300, .height = 2, .bitsPerPixel = 8, .draw = paintRamp},
         {.id = 0x109, .width = 300, .height = 2, .bitsPerPixel = 24, .draw = paintRamp},
     };
-    const picturegen::PictureUnit unit{pictures};
-    const picturegen::PictureUnit* const units[] = {&unit};
+    const art::PictureUnit unit{pictures};
+    const art::PictureUnit* const units[] = {&unit};
     const ScratchDirectory scratch;
-    picturegen::writeModulePictures({.moduleName = "Ramp", .units = units}, scratch.path());
+    art::writeModulePictures({.moduleName = "Ramp", .units = units}, scratch.path());
 
-    const PixelImage drawn = picturegen::renderPicture(pictures[0]);
+    const PixelImage drawn = art::renderPicture(pictures[0]);
     ASSERT_GT(coloursOf(drawn).size(), 256u);
     const DecodedBmp paletted = decodeBmp(readFile(scratch.path() / "0x107.bmp"));
     EXPECT_LE(paletted.palette.size(), 256u);
@@ -295,8 +295,8 @@ TEST(ModuleWriter, NamesThePictureWhoseDrawingFails) {
     const Picture pictures[] = {
         {.id = 0x10A, .width = 4, .height = 4, .bitsPerPixel = 8, .draw = restoreWithoutSave},
     };
-    const picturegen::PictureUnit unit{pictures};
-    const picturegen::PictureUnit* const units[] = {&unit};
+    const art::PictureUnit unit{pictures};
+    const art::PictureUnit* const units[] = {&unit};
     const ScratchDirectory scratch;
     const std::string error = errorOf({.moduleName = "Faulty", .units = units}, scratch.path());
 
@@ -306,15 +306,15 @@ TEST(ModuleWriter, NamesThePictureWhoseDrawingFails) {
 
 TEST(ModuleWriter, RefusesOutputPathThatIsAFile) {
     const Picture pictures[] = {{.id = 0x108, .width = 4, .height = 4, .bitsPerPixel = 8, .draw = paintGrey}};
-    const picturegen::PictureUnit unit{pictures};
-    const picturegen::PictureUnit* const units[] = {&unit};
+    const art::PictureUnit unit{pictures};
+    const art::PictureUnit* const units[] = {&unit};
     const ScratchDirectory scratch;
     const std::filesystem::path occupied = scratch.path() / "occupied";
     std::ofstream(occupied) << "a file, not a directory";
 
-    EXPECT_THROW(picturegen::writeModulePictures({.moduleName = "Blocked", .units = units}, occupied),
+    EXPECT_THROW(art::writeModulePictures({.moduleName = "Blocked", .units = units}, occupied),
                  PictureError);
-    EXPECT_THROW(picturegen::writeModulePictures({.moduleName = "Blocked", .units = units}, occupied / "below"),
+    EXPECT_THROW(art::writeModulePictures({.moduleName = "Blocked", .units = units}, occupied / "below"),
                  PictureError);
 }
 
@@ -327,12 +327,12 @@ struct ExpectedModule {
 
 std::vector<ExpectedModule> expectedModules() {
     return {
-        {&landingGearPictures,
+        {&landing_gear::modulePictures,
          {"0x130 444 452 8", "0x132 80 280 24", "0x133 80 280 24", "0x136 143 55 8", "0x138 143 57 8",
           "0x141 52 53 8"},
          {"304 BITMAP \"0x130.bmp\"", "306 BITMAP \"0x132.bmp\"", "307 BITMAP \"0x133.bmp\"",
           "310 BITMAP \"0x136.bmp\"", "312 BITMAP \"0x138.bmp\"", "321 BITMAP \"0x141.bmp\""}},
-        {&fuelAvionicsPictures,
+        {&fuel_avionics::modulePictures,
          {"0x100 450 270 8", "0x142 321 196 8", "0x143 321 196 8", "0x144 321 196 8", "0x116 22 38 8",
           "0x117 22 38 8", "0x118 22 38 8"},
          {"256 BITMAP \"0x100.bmp\"", "322 BITMAP \"0x142.bmp\"", "323 BITMAP \"0x143.bmp\"",
@@ -346,7 +346,7 @@ TEST(ModuleWriter, WritesEveryPictureAtItsDeclaredSizeWithManifestAndResourceScr
         SCOPED_TRACE(std::string{expected.module->moduleName});
         const ScratchDirectory scratch;
         const std::filesystem::path outDir = scratch.path() / "new" / "dir";
-        picturegen::writeModulePictures(*expected.module, outDir);
+        art::writeModulePictures(*expected.module, outDir);
 
         std::vector<std::string> manifest = readLines(outDir / "pictures.txt");
         ASSERT_FALSE(manifest.empty());
@@ -374,10 +374,10 @@ TEST(ModuleWriter, WritesEveryPictureAtItsDeclaredSizeWithManifestAndResourceScr
             // Whatever its palette, the picture as written is transparent and near-black exactly where it was drawn so.
             const std::vector<Picture> pictures = expected.module->all();
             const auto picture = std::find_if(pictures.begin(), pictures.end(), [&](const Picture& candidate) {
-                return picturegen::bitmapFileName(candidate.id) == id + ".bmp";
+                return art::bitmapFileName(candidate.id) == id + ".bmp";
             });
             ASSERT_NE(picture, pictures.end());
-            const PixelImage drawn = picturegen::renderPicture(*picture);
+            const PixelImage drawn = art::renderPicture(*picture);
             if (depth == 24) {
                 EXPECT_EQ(bmp.image.pixels, drawn.pixels);
                 continue;
@@ -397,7 +397,7 @@ TEST(ModuleWriter, WritesEveryPictureAtItsDeclaredSizeWithManifestAndResourceScr
 // The pictures
 
 const Picture& pictureOf(const ModulePictures& module, std::uint32_t id) {
-    for (const picturegen::PictureUnit* unit : module.units) {
+    for (const art::PictureUnit* unit : module.units) {
         for (const Picture& picture : unit->pictures) {
             if (picture.id == id) return picture;
         }
@@ -406,21 +406,21 @@ const Picture& pictureOf(const ModulePictures& module, std::uint32_t id) {
 }
 
 PixelImage render(const ModulePictures& module, std::uint32_t id) {
-    return picturegen::renderPicture(pictureOf(module, id));
+    return art::renderPicture(pictureOf(module, id));
 }
 
 TEST(Pictures, AllBlackBackgroundsArePureBlackEverywhere) {
     for (std::uint32_t id : {0x100u, 0x116u}) {
-        EXPECT_EQ(coloursOf(render(fuelAvionicsPictures, id)), std::set<std::uint32_t>{kPureBlack}) << id;
+        EXPECT_EQ(coloursOf(render(fuel_avionics::modulePictures, id)), std::set<std::uint32_t>{kPureBlack}) << id;
     }
 }
 
 TEST(Pictures, GearPlateIsOpaqueAndOtherPicturesLieOnBlack) {
-    for (const ModulePictures* module : {&landingGearPictures, &fuelAvionicsPictures}) {
+    for (const ModulePictures* module : {&landing_gear::modulePictures, &fuel_avionics::modulePictures}) {
         for (const Picture& picture : module->all()) {
-            SCOPED_TRACE(picturegen::bitmapFileName(picture.id));
-            const PixelImage image = picturegen::renderPicture(picture);
-            if (module == &landingGearPictures && picture.id == 0x130) {
+            SCOPED_TRACE(art::bitmapFileName(picture.id));
+            const PixelImage image = art::renderPicture(picture);
+            if (module == &landing_gear::modulePictures && picture.id == 0x130) {
                 EXPECT_FALSE(coloursOf(image).contains(kPureBlack));
                 continue;
             }
@@ -474,15 +474,15 @@ int strongestChannel(std::uint32_t colour) {
 // in the same hue.
 TEST(Pictures, LitLampIconsCoverTheirDarkLampsExactly) {
     constexpr int kFaint = 4;
-    const PixelImage plate = render(landingGearPictures, 0x130);
+    const PixelImage plate = render(landing_gear::modulePictures, 0x130);
     const LampIcon icons[] = {
         {0x136, 109, 332, 2, kit::kAmberLamp},
         {0x138, 109, 93, 2, kit::kBlueLamp},
         {0x141, 61, 214, 1, kit::kRedLamp},
     };
     for (const LampIcon& icon : icons) {
-        SCOPED_TRACE(picturegen::bitmapFileName(icon.id));
-        const PixelImage lit = render(landingGearPictures, icon.id);
+        SCOPED_TRACE(art::bitmapFileName(icon.id));
+        const PixelImage lit = render(landing_gear::modulePictures, icon.id);
         const std::uint32_t paint = plate.at(icon.x, icon.y);  // the box's corner is bare plate
         int lampOutside = 0;
         int iconOverPaint = 0;
@@ -533,16 +533,16 @@ struct Pointing {
 
 TEST(Pictures, EachPositionOfAMovingPartReachesFurthestItsOwnWay) {
     const Pointing cases[] = {
-        {&landingGearPictures, 0x132, kit::Direction::Up, {0x133}},
-        {&landingGearPictures, 0x133, kit::Direction::Down, {0x132}},
-        {&fuelAvionicsPictures, 0x142, kit::Direction::Down, {0x143, 0x144}},
-        {&fuelAvionicsPictures, 0x143, kit::Direction::Left, {0x142, 0x144}},
-        {&fuelAvionicsPictures, 0x144, kit::Direction::Right, {0x142, 0x143}},
-        {&fuelAvionicsPictures, 0x117, kit::Direction::Down, {0x118}},
-        {&fuelAvionicsPictures, 0x118, kit::Direction::Up, {0x117}},
+        {&landing_gear::modulePictures, 0x132, kit::Direction::Up, {0x133}},
+        {&landing_gear::modulePictures, 0x133, kit::Direction::Down, {0x132}},
+        {&fuel_avionics::modulePictures, 0x142, kit::Direction::Down, {0x143, 0x144}},
+        {&fuel_avionics::modulePictures, 0x143, kit::Direction::Left, {0x142, 0x144}},
+        {&fuel_avionics::modulePictures, 0x144, kit::Direction::Right, {0x142, 0x143}},
+        {&fuel_avionics::modulePictures, 0x117, kit::Direction::Down, {0x118}},
+        {&fuel_avionics::modulePictures, 0x118, kit::Direction::Up, {0x117}},
     };
     for (const Pointing& pointing : cases) {
-        SCOPED_TRACE(picturegen::bitmapFileName(pointing.id));
+        SCOPED_TRACE(art::bitmapFileName(pointing.id));
         const int reach = reachTowards(inkOf(render(*pointing.module, pointing.id)), pointing.direction);
         for (std::uint32_t other : pointing.otherPositions) {
             EXPECT_GT(reach, reachTowards(inkOf(render(*pointing.module, other)), pointing.direction)) << other;
@@ -649,7 +649,7 @@ PixelImage manyColoursWithDarkOnes() {
 TEST(PaletteReducer, KeepsPureBlackAndWindowBlackExactlyAndMakesNeitherElsewhere) {
     const PixelImage image = manyColoursWithDarkOnes();
     ASSERT_GT(coloursOf(image).size(), 1000u);
-    const PixelImage reduced = picturegen::reduceToPalette(image);
+    const PixelImage reduced = art::reduceToPalette(image);
 
     ASSERT_EQ(reduced.pixels.size(), image.pixels.size());
     EXPECT_LE(coloursOf(reduced).size(), 256u);
@@ -673,7 +673,7 @@ TEST(PaletteReducer, LeavesAPictureOfAtMost256ColoursAsItIs) {
     PixelImage image{16, 16, {}};
     for (std::uint32_t index = 0; index < 256; ++index) image.pixels.push_back(index * 0x010101 / 2 + (index & 1));
     ASSERT_EQ(coloursOf(image).size(), 256u);
-    EXPECT_EQ(picturegen::reduceToPalette(image).pixels, image.pixels);
+    EXPECT_EQ(art::reduceToPalette(image).pixels, image.pixels);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -855,16 +855,16 @@ std::vector<DialCase> dialCases() {
     std::vector<double> hundreds;
     for (int feet = 0; feet < 1000; feet += 100) hundreds.push_back(feet);
     std::vector<DialCase> cases;
-    for (const ModulePictures* module : {&vfrInstrumentPictures, &flightInstrumentPictures}) {
+    for (const ModulePictures* module : {&vfr_instruments::modulePictures, &flight_instruments::modulePictures}) {
         cases.push_back({"airspeed", module, dial::kAirspeedDial.id, dial::kAirspeedNeedle.id, {148, 150}, {54.5, 54.5},
                          tableOf(dial::kAirspeedPoints), valuesOf(dial::kAirspeedPoints)});
         cases.push_back({"altitude", module, dial::kAltimeterFace.id, dial::kHundredsPointer.id, {155, 156},
                          {50.5, 7.5}, tableOf(dial::kAltitudePoints), hundreds});
     }
-    cases.push_back({"vertical speed", &flightInstrumentPictures, flight::kVerticalSpeedDial.id,
+    cases.push_back({"vertical speed", &flight_instruments::modulePictures, flight::kVerticalSpeedDial.id,
                      flight::kVerticalSpeedNeedle.id, {155, 151}, {62.5, 10.5}, tableOf(flight::kVerticalSpeedPoints),
                      valuesOf(flight::kVerticalSpeedPoints)});
-    cases.push_back({"turn rate", &flightInstrumentPictures, flight::kTurnFace.id, flight::kAircraftSymbol.id,
+    cases.push_back({"turn rate", &flight_instruments::modulePictures, flight::kTurnFace.id, flight::kAircraftSymbol.id,
                      {151, 147}, {97.5, 37.5}, tableOf(flight::kTurnRatePoints),
                      {-flight::kStandardRate, 0, flight::kStandardRate}});
     return cases;
@@ -898,7 +898,7 @@ TEST(Pictures, AltimeterDigitsStandAtThePointersAngles) {
     namespace dial = dial_instruments::layout;
     auto table = tableOf(dial::kAltitudePoints);
     gaugehost::computeTableAngles(table, {dial::kPointerPivot.x, dial::kPointerPivot.y});
-    for (const ModulePictures* module : {&vfrInstrumentPictures, &flightInstrumentPictures}) {
+    for (const ModulePictures* module : {&vfr_instruments::modulePictures, &flight_instruments::modulePictures}) {
         const PixelImage face = render(*module, dial::kAltimeterFace.id);
         for (int digit = 0; digit <= 9; ++digit) {
             const double angle = gaugehost::angleForValue(table, 100 * digit);
@@ -915,17 +915,17 @@ TEST(Pictures, CardMasksHoldWindowBlackWhereTheCardShowsAndPureBlackOutside) {
     namespace dial = dial_instruments::layout;
     namespace flight = flight_instruments::layout;
     namespace vor = vfr_instruments::layout;
-    for (const ModulePictures* module : {&vfrInstrumentPictures, &flightInstrumentPictures}) {
+    for (const ModulePictures* module : {&vfr_instruments::modulePictures, &flight_instruments::modulePictures}) {
         const PixelImage window = render(*module, dial::kSettingWindow.id);
         EXPECT_EQ(coloursOf(window), (std::set<std::uint32_t>{kPureBlack, kWindowBlack}));
         EXPECT_EQ(window.at(0, 0), kPureBlack);
         EXPECT_EQ(window.at(window.width / 2, window.height / 2), kWindowBlack);
         EXPECT_EQ(std::count(window.pixels.begin(), window.pixels.end(), kWindowBlack), (window.width - 2) * (window.height - 2));
     }
-    EXPECT_EQ(render(vfrInstrumentPictures, dial::kSettingWindow.id).pixels,
-              render(flightInstrumentPictures, dial::kSettingWindow.id).pixels) << "the same window in both builds";
+    EXPECT_EQ(render(vfr_instruments::modulePictures, dial::kSettingWindow.id).pixels,
+              render(flight_instruments::modulePictures, dial::kSettingWindow.id).pixels) << "the same window in both builds";
 
-    const PixelImage gyro = render(flightInstrumentPictures, flight::kHeadingCardMask.id);
+    const PixelImage gyro = render(flight_instruments::modulePictures, flight::kHeadingCardMask.id);
     const int centreX = flight::kHeadingCardCentre.x - flight::kHeadingCardMaskAt.x;
     const int centreY = flight::kHeadingCardCentre.y - flight::kHeadingCardMaskAt.y;
     for (auto [x, y, colour] : {std::tuple{centreX + 90, centreY + 60, kWindowBlack}, {centreX - 60, centreY - 100, kWindowBlack},
@@ -934,7 +934,7 @@ TEST(Pictures, CardMasksHoldWindowBlackWhereTheCardShowsAndPureBlackOutside) {
     }
     EXPECT_GT(brightness(gyro.at(centreX, centreY + 10)), 3 * 200) << "the white aircraft over the card";
 
-    const PixelImage face = render(vfrInstrumentPictures, vor::kCourseCardMask.id);
+    const PixelImage face = render(vfr_instruments::modulePictures, vor::kCourseCardMask.id);
     const double middle = (vor::kRingInner + vor::kRingOuter) / 2;
     for (auto [angle, colour] : {std::pair{-90.0, kWindowBlack}, {-60.0, kWindowBlack}, {90.0, kWindowBlack},
                                  {0.0, 0u}, {180.0, 0u}}) {

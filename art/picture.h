@@ -4,12 +4,15 @@
 #include <span>
 #include <string_view>
 #include <vector>
-namespace picturegen {
+namespace art {
+struct Picture;
+// Draws a picture on a fresh transparent canvas of its size.
+using Draw = void (*)(cairo_t*, const Picture&);
 struct Picture {
     std::uint32_t id;          // resource id
     int width, height;         // pixels
     int bitsPerPixel;          // 8 (palette of its own) or 24
-    void (*draw)(cairo_t*, const Picture&);
+    Draw draw;
 };
 // The pictures of one unit of gauges, listed beside the unit's gauges.
 struct PictureUnit {
@@ -17,7 +20,7 @@ struct PictureUnit {
 };
 // A module's one list of pictures: the lists of its units.
 struct ModulePictures {
-    std::string_view moduleName;   // e.g. "VeskarZ3V5"
+    std::string_view moduleName;   // the name its module file is given
     std::span<const PictureUnit* const> units;
 
     std::vector<Picture> all() const {

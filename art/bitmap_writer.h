@@ -2,7 +2,7 @@
 // packs into the module and that the bench host reads.
 #pragma once
 
-#include "tools/picturegen/picture.h"
+#include "art/picture.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace picturegen {
+namespace art {
 
 class PictureError : public std::runtime_error {
 public:
@@ -48,4 +48,4 @@ std::string bitmapFileName(std::uint32_t id);
 // pictures.rc. Throws PictureError with a message naming the module and picture at fault.
 void writeModulePictures(const ModulePictures& module, const std::filesystem::path& outDir);
 
-}  // namespace picturegen
+}  // namespace art
