@@ -6,7 +6,7 @@
 // Reads:    CYLINDER_HEAD_TEMPERATURE, OIL_TEMPERATURE, OIL_PRESSURE, LEFT_TANK_FUEL_QUANTITY,
 //           AMMETER_CURRENT, RIGHT_TANK_FUEL_QUANTITY (the pointers' own variables)
 // Sends:    nothing
-// Windows:  200 toggled by both strips
+// Windows:  ENGINE toggled by both strips
 // Module data: none
 #include <array>
 #include <cstddef>
@@ -24,7 +24,6 @@ namespace {
 
 namespace layout = strips_layout;
 
-constexpr PanelWindowId kEngineWindow = 200;
 constexpr FLOAT64 kRankineToFahrenheit = 459.67;
 constexpr FLOAT64 kSquareInchesPerSquareFoot = 144;
 constexpr FLOAT64 kAmmeterUnitsPerQuotient = 65535;
@@ -99,7 +98,7 @@ constexpr StaticImageElement face(UINT32 picture, GaugeHeader* gauge, Element* c
 constinit const MouseArea stripMouseAreas[] = {
     parentArea(kWholeGauge),
     functionArea({0, 0, layout::kStripWidth, layout::kClickHeight}, cursor::kHand, mouse_flag::kClick,
-                 ToggleWindowClick<kEngineWindow>),
+                 ToggleWindowClick<window::ENGINE, WindowClickAnswer::kHostAnswer>),
     endOfParent(),
     endOfList(),
 };
@@ -159,14 +158,8 @@ constinit Element* const engineRElements[] = {&engineRFace.common, nullptr};
 
 }  // namespace
 
-GaugeHeader engineL = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "EngineL", .elementList = engineLElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 250, .mouseAreas = stripMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader engineL = gaugeHeader("EngineL", engineLElements, 250, stripMouseAreas);
 
-GaugeHeader engineR = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "EngineR", .elementList = engineRElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 250, .mouseAreas = stripMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader engineR = gaugeHeader("EngineR", engineRElements, 250, stripMouseAreas);
 
 }  // namespace engine_cabin

@@ -85,8 +85,8 @@ constinit Element* const egtElements[] = {&face.common, nullptr};
 
 // The knob's left half lowers the reference, its right half raises it, again each cycle while held.
 constinit const MouseArea egtMouseAreas[] = {
-    parentArea(kWholeGauge, 0xAB1D),
-    parentArea(box(layout::kKnobArea), 0xAB1D),
+    parentArea(kWholeGauge, tooltip::EXHAUST_GAS_TEMPERATURE),
+    parentArea(box(layout::kKnobArea), tooltip::EXHAUST_GAS_TEMPERATURE),
     functionArea(box(layout::kLowerHalf), cursor::kDownArrow, mouse_flag::kClickRepeat, MoveEgtReference<-kReferenceStep>),
     functionArea(box(layout::kRaiseHalf), cursor::kUpArrow, mouse_flag::kClickRepeat, MoveEgtReference<kReferenceStep>),
     endOfParent(),
@@ -96,9 +96,6 @@ constinit const MouseArea egtMouseAreas[] = {
 
 }  // namespace
 
-GaugeHeader egt = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "Egt", .elementList = egtElements, GAUGE_FORWARDING_ROUTINES,
-    .defaultWidthMm = 60, .mouseAreas = egtMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader egt = gaugeHeader("Egt", egtElements, 60, egtMouseAreas);
 
 }  // namespace trim_annunciators
