@@ -15,6 +15,7 @@
 #include "engine_cabin_gauges.h"
 #include "rows.h"
 #include "strips_layout.h"
+#include "units.h"
 
 using namespace gauge;
 
@@ -24,7 +25,6 @@ namespace {
 
 namespace layout = strips_layout;
 
-constexpr FLOAT64 kRankineToFahrenheit = 459.67;
 constexpr FLOAT64 kSquareInchesPerSquareFoot = 144;
 constexpr FLOAT64 kAmmeterUnitsPerQuotient = 65535;
 constexpr SINT32 kPointerRate = 6;  // degrees per update
@@ -37,11 +37,11 @@ FLOAT64 onScale(FLOAT64 reading, std::span<const layout::ScalePoint> scale) {
 }
 
 FLOAT64 GAUGE_CALL CylinderHeadTemperature(NeedleElement* pointer) {
-    return onScale(realValue(pointer->source) - kRankineToFahrenheit, layout::kCylinderHeadScale);
+    return onScale(fahrenheitFromRankine(realValue(pointer->source)), layout::kCylinderHeadScale);
 }
 
 FLOAT64 GAUGE_CALL OilTemperature(NeedleElement* pointer) {
-    return onScale(realValue(pointer->source) - kRankineToFahrenheit, layout::kOilTemperatureScale);
+    return onScale(fahrenheitFromRankine(realValue(pointer->source)), layout::kOilTemperatureScale);
 }
 
 FLOAT64 GAUGE_CALL OilPressure(NeedleElement* pointer) {

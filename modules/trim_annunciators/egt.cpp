@@ -11,6 +11,7 @@
 #include "egt_layout.h"
 #include "gauges.h"
 #include "rows.h"
+#include "units.h"
 
 using namespace gauge;
 
@@ -29,13 +30,12 @@ static_assert(layout::kReferenceScale[1].value == kHighestReference);
 // Starts in the middle of its range.
 constinit FLOAT64 EgtReference = 8192;
 
-constexpr FLOAT64 kRankineToFahrenheit = 459.67;
 constexpr FLOAT64 kColdest = layout::kTemperatureScale[0].value;
 constexpr FLOAT64 kHottest = layout::kTemperatureScale[2].value;
 
 // Held to the scale's two stops; a reading that is no number rests at the cold stop.
 FLOAT64 GAUGE_CALL TemperaturePointer(NeedleElement* pointer) {
-    const FLOAT64 fahrenheit = realValue(pointer->source) - kRankineToFahrenheit;
+    const FLOAT64 fahrenheit = fahrenheitFromRankine(realValue(pointer->source));
     if (fahrenheit > kHottest) return kHottest;
     if (fahrenheit < kColdest || std::isnan(fahrenheit)) return kColdest;
     return fahrenheit;
