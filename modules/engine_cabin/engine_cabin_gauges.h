@@ -33,8 +33,8 @@ extern std::array<gauge::GaugeHeader, kWindowToggleCount> windowToggles;
 enum IconStripRow : std::size_t { kToggleIcon, kToggleIconVFR, kIconStripCount };
 extern std::array<gauge::GaugeHeader, kIconStripCount> iconStrips;
 
-// The buttons that close and open a fixed series of windows.
-enum SequenceButtonRow : std::size_t { kToggleOpen1012, kToggleOpen, kToggleClose, kSequenceButtonCount };
+// The buttons that close and open a fixed series of windows; ToggleOpen1012 ends by opening the GPS.
+enum SequenceButtonRow : std::size_t { kToggleOpenGps, kToggleOpen, kToggleClose, kSequenceButtonCount };
 extern std::array<gauge::GaugeHeader, kSequenceButtonCount> sequenceButtons;
 
 }  // namespace engine_cabin

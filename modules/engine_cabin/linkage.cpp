@@ -14,7 +14,7 @@ gauge::ModuleLinkage Linkage = {
                &windowToggles[kElectricalPanelToggle], &windowToggles[kEgtAndSuctionToggle],
                &windowToggles[kEngineToggle], &windowToggles[kTransponderToggle], &windowToggles[kFuelComputerToggle],
                &windowToggles[kElevatorTrimToggle], &windowToggles[kRudderTrimToggle],
-               &sequenceButtons[kToggleOpen1012], &iconStrips[kToggleIcon], &windowToggles[kRadioStackCloseCross],
+               &sequenceButtons[kToggleOpenGps], &iconStrips[kToggleIcon], &windowToggles[kRadioStackCloseCross],
                &sequenceButtons[kToggleOpen], &sequenceButtons[kToggleClose], &start, &cowlFlap, &openPanel,
                &iconStrips[kToggleIconVFR], &swBeaconReco, nullptr},
 };

@@ -136,14 +136,13 @@ using namespace gauge::window;
 
 // The main panel and the VFR panel are alternatives: each sequence closes the one before it opens
 // the other.
-constexpr WindowStep kToggleOpen1012Steps[] = {shut(VFR_PANEL), shut(FLAPS_AND_COWL_FLAPS), shut(MAIN_PANEL),
-                                               show(GPS)};
+constexpr WindowStep kToggleOpenGpsSteps[] = {shut(VFR_PANEL), shut(FLAPS_AND_COWL_FLAPS), shut(MAIN_PANEL), show(GPS)};
 constexpr WindowStep kToggleOpenSteps[] = {
-    shut(MAIN_PANEL),     shut(FLAPS_AND_COWL_FLAPS), shut(GPS_CONTROLS),  shut(ELEVATOR_TRIM),
-    shut(RUDDER_TRIM),    shut(AIRSPEED),             shut(ENGINE_START),  shut(TURN_COORDINATOR),
-    shut(HEADING_INDICATOR), shut(ALTIMETER),         shut(VERTICAL_SPEED), shut(EGT),
-    shut(SUCTION),        shut(COM1_NAV1),            shut(ADF),           shut(GPS),
-    shut(FUEL_COMPUTER),  shut(LANDING_GEAR),         shut(AUTOPILOT),     shut(ENGINE),
+    shut(MAIN_PANEL),        shut(FLAPS_AND_COWL_FLAPS), shut(GPS_CONTROLS),   shut(ELEVATOR_TRIM),
+    shut(RUDDER_TRIM),       shut(AIRSPEED),             shut(ENGINE_START),   shut(TURN_COORDINATOR),
+    shut(HEADING_INDICATOR), shut(ALTIMETER),            shut(VERTICAL_SPEED), shut(EGT),
+    shut(SUCTION),           shut(COM1_NAV1),            shut(ADF),            shut(GPS),
+    shut(FUEL_COMPUTER),     shut(LANDING_GEAR),         shut(AUTOPILOT),      shut(ENGINE),
     show(VFR_PANEL),
 };
 constexpr WindowStep kToggleCloseSteps[] = {shut(FLAPS_AND_COWL_FLAPS), shut(VFR_PANEL), show(ELECTRICAL_PANEL),
@@ -152,9 +151,14 @@ constexpr WindowStep kToggleCloseSteps[] = {shut(FLAPS_AND_COWL_FLAPS), shut(VFR
 // stays open under them until they are done, so only the main panel and the electrical panel are
 // left open.
 constexpr WindowStep kOpenPanelSteps[] = {
-    show(FLAPS_AND_COWL_FLAPS), show(VFR_PANEL),     shut(VFR_PANEL),   show(ELEVATOR_TRIM), shut(ELEVATOR_TRIM),
-    show(RUDDER_TRIM),          shut(RUDDER_TRIM),   show(RADIO_STACK), shut(RADIO_STACK),   show(ENGINE),
-    shut(ENGINE),               shut(FLAPS_AND_COWL_FLAPS), show(MAIN_PANEL), show(ELECTRICAL_PANEL),
+    show(FLAPS_AND_COWL_FLAPS),
+    show(VFR_PANEL),     shut(VFR_PANEL),
+    show(ELEVATOR_TRIM), shut(ELEVATOR_TRIM),
+    show(RUDDER_TRIM),   shut(RUDDER_TRIM),
+    show(RADIO_STACK),   shut(RADIO_STACK),
+    show(ENGINE),        shut(ENGINE),
+    shut(FLAPS_AND_COWL_FLAPS),
+    show(MAIN_PANEL),    show(ELECTRICAL_PANEL),
 };
 
 struct SequenceButton {
@@ -163,7 +167,7 @@ struct SequenceButton {
 };
 
 constexpr SequenceButton kSequenceButtons[] = {
-    {"ToggleOpen1012", kToggleOpen1012Steps},
+    {"ToggleOpen1012", kToggleOpenGpsSteps},
     {"ToggleOpen", kToggleOpenSteps},
     {"ToggleClose", kToggleCloseSteps},
 };
