@@ -1,7 +1,7 @@
 // EngineL and EngineR: two strips of three small dials whose long pointers sweep along straight
 // scales near the top edge, their pivots hidden behind the frame strip of an overlay. EngineL shows
 // cylinder head temperature, oil temperature and oil pressure; EngineR the left fuel tank, the
-// ammeter and the right fuel tank. A click on either strip toggles window 200.
+// ammeter and the right fuel tank. A click on either strip toggles the engine window.
 //
 // Reads:    CYLINDER_HEAD_TEMPERATURE, OIL_TEMPERATURE, OIL_PRESSURE, LEFT_TANK_FUEL_QUANTITY,
 //           AMMETER_CURRENT, RIGHT_TANK_FUEL_QUANTITY (the pointers' own variables)
