@@ -40,7 +40,9 @@ inline constexpr UINT32 kPanelServicesImportId = 0x0F;
 inline constexpr UINT32 kModuleId = 0x13;
 inline constexpr UINT32 kLinkageVersion = 0x900;
 inline constexpr UINT32 kGaugeHeaderVersion = 800;
-// The largest module carries 29 gauges; the list is stored inline and ended by NULL.
+// Linkage stores its gauge list inline: room for this many gauges and the NULL that ends the list.
+// The largest module, VeskarZ3V2, lists 29. The host reads no slot past the array and refuses a
+// list that the array does not end.
 inline constexpr std::size_t kMaxGaugesPerModule = 31;
 
 struct ImportEntry {
@@ -350,5 +352,107 @@ struct PanelServices {
     BOOL(GAUGE_CALL* element_list_plot)(Element* root){};
     BOOL(GAUGE_CALL* element_list_kill)(Element* root){};
 };
+
+// ---------------------------------------------------------------------------------------------
+// The records as the host lays them out: pointers of 4 bytes, and a FLOAT64 aligned to 8 inside a
+// record. Pinned for the 32-bit Windows build that the host loads, so that a changed field type
+// or order fails the build instead of shifting what the host reads.
+
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(ImportEntry) == 8 && offsetof(ImportEntry, services) == 4);
+static_assert(sizeof(ImportTable) == 16 && offsetof(ImportTable, end) == 8);
+
+static_assert(sizeof(ModuleLinkage) == 152);
+static_assert(offsetof(ModuleLinkage, moduleInit) == 4 && offsetof(ModuleLinkage, moduleDeinit) == 8 &&
+              offsetof(ModuleLinkage, flags) == 12 && offsetof(ModuleLinkage, priority) == 16 &&
+              offsetof(ModuleLinkage, version) == 20 && offsetof(ModuleLinkage, gauges) == 24);
+
+static_assert(sizeof(GaugeHeader) == 64);
+static_assert(offsetof(GaugeHeader, gaugeName) == 4 && offsetof(GaugeHeader, elementList) == 8 &&
+              offsetof(GaugeHeader, query) == 12 && offsetof(GaugeHeader, kill) == 36 &&
+              offsetof(GaugeHeader, defaultWidthMm) == 40 && offsetof(GaugeHeader, mouseAreas) == 44 &&
+              offsetof(GaugeHeader, gaugeCallback) == 48 && offsetof(GaugeHeader, userData) == 52 &&
+              offsetof(GaugeHeader, parameters) == 56 && offsetof(GaugeHeader, usage) == 60);
+
+static_assert(sizeof(ModuleVariable) == 32 && alignof(ModuleVariable) == 8);
+static_assert(offsetof(ModuleVariable, data) == 4 && offsetof(ModuleVariable, type) == 8 &&
+              offsetof(ModuleVariable, value) == 16 && offsetof(ModuleVariable, previousValue) == 24);
+
+static_assert(sizeof(Point) == 8 && sizeof(FailureRecord) == 12 && sizeof(HighlightRange) == 12);
+static_assert(sizeof(Element) == 60);
+static_assert(offsetof(Element, resourceId) == 4 && offsetof(Element, position) == 8 &&
+              offsetof(Element, previousPosition) == 16 && offsetof(Element, offset) == 24 &&
+              offsetof(Element, gauge) == 32 && offsetof(Element, previousElement) == 36 &&
+              offsetof(Element, children) == 40 && offsetof(Element, failures) == 44 &&
+              offsetof(Element, imageFlags) == 48 && offsetof(Element, specialFlags) == 52 &&
+              offsetof(Element, reserved) == 56);
+
+static_assert(sizeof(StaticImageElement) == 60);
+
+static_assert(sizeof(NonlinearityEntry) == 24 && offsetof(NonlinearityEntry, value) == 8 &&
+              offsetof(NonlinearityEntry, angle) == 16);
+static_assert(sizeof(NeedleElement) == 112);
+static_assert(offsetof(NeedleElement, source) == 64 && offsetof(NeedleElement, table) == 96 &&
+              offsetof(NeedleElement, tableLength) == 100 && offsetof(NeedleElement, maxRotationRate) == 104 &&
+              offsetof(NeedleElement, updateCallback) == 108);
+
+static_assert(sizeof(StringElement) == 248);
+static_assert(offsetof(StringElement, sources) == 64 && offsetof(StringElement, textBuffer) == 160 &&
+              offsetof(StringElement, textBufferSize) == 164 && offsetof(StringElement, boxWidth) == 168 &&
+              offsetof(StringElement, boxHeight) == 172 && offsetof(StringElement, textColour) == 176 &&
+              offsetof(StringElement, backgroundColour) == 180 && offsetof(StringElement, highlightColour) == 184 &&
+              offsetof(StringElement, fontName) == 188 && offsetof(StringElement, fontWeight) == 220 &&
+              offsetof(StringElement, characterSet) == 224 && offsetof(StringElement, textFormatFlags) == 228 &&
+              offsetof(StringElement, maxCharacters) == 232 && offsetof(StringElement, highlights) == 236 &&
+              offsetof(StringElement, updateCallback) == 240);
+
+static_assert(sizeof(SliderElement) == 152);
+static_assert(offsetof(SliderElement, xSource) == 64 && offsetof(SliderElement, xScale) == 96 &&
+              offsetof(SliderElement, ySource) == 104 && offsetof(SliderElement, yScale) == 136 &&
+              offsetof(SliderElement, xUpdateCallback) == 144 && offsetof(SliderElement, yUpdateCallback) == 148);
+
+static_assert(sizeof(IconElement) == 112);
+static_assert(offsetof(IconElement, source) == 64 && offsetof(IconElement, switchType) == 96 &&
+              offsetof(IconElement, pictureCount) == 100 && offsetof(IconElement, updateCallback) == 104);
+
+static_assert(sizeof(MovingImageElement) == 168);
+static_assert(offsetof(MovingImageElement, xSource) == 64 && offsetof(MovingImageElement, xMinimum) == 96 &&
+              offsetof(MovingImageElement, xMaximum) == 104 && offsetof(MovingImageElement, ySource) == 112 &&
+              offsetof(MovingImageElement, yMinimum) == 144 && offsetof(MovingImageElement, yMaximum) == 152 &&
+              offsetof(MovingImageElement, xUpdateCallback) == 160 &&
+              offsetof(MovingImageElement, yUpdateCallback) == 164);
+
+static_assert(sizeof(SpriteElement) == 208);
+static_assert(offsetof(SpriteElement, xSource) == 64 && offsetof(SpriteElement, xScale) == 96 &&
+              offsetof(SpriteElement, ySource) == 104 && offsetof(SpriteElement, yScale) == 136 &&
+              offsetof(SpriteElement, rotationSource) == 144 && offsetof(SpriteElement, rotationScale) == 176 &&
+              offsetof(SpriteElement, textureScaleX) == 184 && offsetof(SpriteElement, textureScaleY) == 188 &&
+              offsetof(SpriteElement, xUpdateCallback) == 192 && offsetof(SpriteElement, yUpdateCallback) == 196 &&
+              offsetof(SpriteElement, rotationUpdateCallback) == 200);
+
+static_assert(sizeof(Box) == 16 && sizeof(MouseFunction) == 4);
+static_assert(sizeof(MouseArea) == 44);
+static_assert(offsetof(MouseArea, box) == 4 && offsetof(MouseArea, cursor) == 20 &&
+              offsetof(MouseArea, tooltipId) == 24 && offsetof(MouseArea, mouseFlags) == 28 &&
+              offsetof(MouseArea, keyEvent) == 32 && offsetof(MouseArea, function) == 36 &&
+              offsetof(MouseArea, extraData) == 40);
+
+static_assert(sizeof(PanelServices) == 68);
+static_assert(offsetof(PanelServices, trigger_key_event) == 4 &&
+              offsetof(PanelServices, panel_window_toggle) == 8 &&
+              offsetof(PanelServices, panel_window_open_ident) == 12 &&
+              offsetof(PanelServices, panel_window_close_ident) == 16 &&
+              offsetof(PanelServices, initialize_var_by_name) == 20 &&
+              offsetof(PanelServices, register_named_variable) == 24 &&
+              offsetof(PanelServices, check_named_variable) == 28 &&
+              offsetof(PanelServices, get_named_variable_value) == 32 &&
+              offsetof(PanelServices, set_named_variable_value) == 36 &&
+              offsetof(PanelServices, element_list_query) == 40 &&
+              offsetof(PanelServices, element_list_install) == 44 &&
+              offsetof(PanelServices, element_list_initialize) == 48 &&
+              offsetof(PanelServices, element_list_update) == 52 &&
+              offsetof(PanelServices, element_list_generate) == 56 && offsetof(PanelServices, element_list_plot) == 60 &&
+              offsetof(PanelServices, element_list_kill) == 64);
+#endif
 
 }  // namespace gauge

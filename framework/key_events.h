@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "gauge.h"
+#include "name_table.h"
 
 // X(name, id): one row per key event, ordered by id.
 #define GAUGE_KEY_EVENTS(X)                                                                               \
@@ -106,26 +106,13 @@
     X(GEAR_COMPANION_TOGGLE, 0x103B2)              /* toggles host value 0x387 */
 
 namespace gauge::key {
-#define GAUGE_KEY_EVENT_CONSTANT(name, id) inline constexpr KeyEventId name = id;
-GAUGE_KEY_EVENTS(GAUGE_KEY_EVENT_CONSTANT)
-#undef GAUGE_KEY_EVENT_CONSTANT
+GAUGE_KEY_EVENTS(GAUGE_NAMED_CONSTANT)
+inline constexpr NamedNumber kNames[] = {GAUGE_KEY_EVENTS(GAUGE_NAMED_NUMBER)};
 
 // The name an id is known by, or an empty text for an id no gauge sends.
-constexpr std::string_view nameOf(KeyEventId event) {
-#define GAUGE_KEY_EVENT_NAME(name, id) \
-    if (event == (id)) return #name;
-    GAUGE_KEY_EVENTS(GAUGE_KEY_EVENT_NAME)
-#undef GAUGE_KEY_EVENT_NAME
-    return {};
-}
+constexpr std::string_view nameOf(KeyEventId event) { return nameIn(kNames, event); }
 
 // The id of a named key event, or 0 for a name no gauge sends.
-constexpr KeyEventId idOf(std::string_view name) {
-#define GAUGE_KEY_EVENT_ID(event, id) \
-    if (name == #event) return id;
-    GAUGE_KEY_EVENTS(GAUGE_KEY_EVENT_ID)
-#undef GAUGE_KEY_EVENT_ID
-    return 0;
-}
+constexpr KeyEventId idOf(std::string_view name) { return numberIn(kNames, name); }
 
 }  // namespace gauge::key

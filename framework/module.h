@@ -33,14 +33,36 @@ BOOL GAUGE_CALL ForwardKill();
     .moduleDeinit = gauge::ModuleDeinit, .flags = 0, .priority = 0,                        \
     .version = gauge::kLinkageVersion
 
-// The seven routine slots, the same in every gauge header of a module.
-#define GAUGE_FORWARDING_ROUTINES                                                          \
-    .query = gauge::ForwardQuery, .install = gauge::ForwardInstall,                        \
-    .initialize = gauge::ForwardInitialize, .update = gauge::ForwardUpdate,                \
-    .generate = gauge::ForwardGenerate, .draw = gauge::ForwardDraw, .kill = gauge::ForwardKill
+// A gauge's header: its name, its element list (one root), its width, its mouse list (NULL for a
+// gauge without mouse areas) and its callback, with the seven forwarding routines that are the
+// same in every header of a module; every other field is the host's and starts zero.
+constexpr GaugeHeader gaugeHeader(const char* name, Element* const* elements, UINT32 defaultWidthMm,
+                                  const MouseArea* mouseAreas, GaugeCallback callback = nullptr) {
+    return {.headerVersion = kGaugeHeaderVersion, .gaugeName = name, .elementList = elements, .query = ForwardQuery,
+            .install = ForwardInstall, .initialize = ForwardInitialize, .update = ForwardUpdate,
+            .generate = ForwardGenerate, .draw = ForwardDraw, .kill = ForwardKill, .defaultWidthMm = defaultWidthMm,
+            .mouseAreas = mouseAreas, .gaugeCallback = callback, .userData = 0, .parameters = nullptr,
+            .usage = nullptr};
+}
 
 // The host's services; the host fills the table before it calls any module code.
 PanelServices& host();
+
+// What a click that toggles a panel window answers: the window buttons pass on what the host
+// answered to the toggle; other gauges answer FALSE, as every other click does.
+enum class WindowClickAnswer { kHostAnswer, kFalse };
+
+// The click of every area that toggles one panel window.
+template <PanelWindowId window, WindowClickAnswer answer>
+BOOL GAUGE_CALL ToggleWindowClick(Point*, UINT32) {
+    const BOOL toggled = host().panel_window_toggle(window);
+    return answer == WindowClickAnswer::kHostAnswer ? toggled : kFalse;
+}
+
+// Binds `record` to the host's GPS data record at a PreDraw while it is still unbound. The host
+// may not have the record yet: each PreDraw tries again until one yields it, and from then on the
+// module keeps it for its life.
+void bindGpsRecord(ServiceCode code, const unsigned char*& record);
 
 // Refreshes a module-level variable from the host.
 void lookup(ModuleVariable& variable);

@@ -2,6 +2,8 @@
 // routines and the DLL entry.
 #include "module.h"
 
+#include "gps_data.h"
+
 
 gauge::ImportTable ImportTable = {
     .panelServices = {.id = gauge::kPanelServicesImportId, .services = nullptr},
@@ -29,6 +31,13 @@ BOOL GAUGE_CALL ForwardKill() { return host().element_list_kill(firstGaugeRoot()
 PanelServices& host() { return *::ImportTable.panelServices.services; }
 
 void lookup(ModuleVariable& variable) { host().lookup_var(&variable); }
+
+void bindGpsRecord(ServiceCode code, const unsigned char*& record) {
+    if (code != service_code::kPreDraw || record != nullptr) return;
+    ModuleVariable binding{};
+    host().initialize_var_by_name(&binding, gps::kRecordName);
+    record = static_cast<const unsigned char*>(binding.data);
+}
 
 }  // namespace gauge
 

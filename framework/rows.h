@@ -1,6 +1,7 @@
 // Builders for the rows that recur in every gauge's data, so that one element or mouse area reads
 // as one line of its table: the background and its element list, lamps, failure records and every
 // kind of mouse area. Everything here is constexpr; the gauges' data stays statically initialised.
+// It brings the name tables too: host variables, key events, tooltips and panel windows.
 #pragma once
 
 #include <array>
@@ -9,6 +10,8 @@
 #include "gauge.h"
 #include "key_events.h"
 #include "layout.h"
+#include "panel_windows.h"
+#include "tooltips.h"
 #include "variables.h"
 
 namespace gauge {
@@ -32,13 +35,20 @@ constexpr StaticImageElement background(UINT32 resourceId, GaugeHeader* gauge, E
                        .children = children, .imageFlags = imageFlags}};
 }
 
+// An icon whose callback, or else its host value, picks one of `pictureCount` pictures.
+constexpr IconElement icon(UINT32 resourceId, SINT32 pictureCount, Point position, GaugeHeader* gauge,
+                           HostVariableToken source, UpdateCallback<IconElement> callback, UINT32 imageFlags,
+                           const FailureRecord* failures = nullptr) {
+    return {.common = {.kind = kIcon, .resourceId = resourceId, .position = position, .gauge = gauge,
+                       .failures = failures, .imageFlags = imageFlags},
+            .source = {.token = source}, .switchType = 0, .pictureCount = pictureCount, .updateCallback = callback};
+}
+
 // A one-picture icon lit by its callback: the picture at `position`, or nothing.
 constexpr IconElement lamp(UINT32 resourceId, Point position, GaugeHeader* gauge, HostVariableToken source,
                            UpdateCallback<IconElement> callback, const FailureRecord* failures = nullptr,
                            UINT32 imageFlags = image_flag::kTransparentEraseBright) {
-    return {.common = {.kind = kIcon, .resourceId = resourceId, .position = position, .gauge = gauge,
-                       .failures = failures, .imageFlags = imageFlags},
-            .source = {.token = source}, .switchType = 0, .pictureCount = 1, .updateCallback = callback};
+    return icon(resourceId, 1, position, gauge, source, callback, imageFlags, failures);
 }
 
 // One record of a failure list; kEndOfFailures closes the list.
@@ -92,16 +102,7 @@ constexpr MouseArea endOfParent() { return {.kind = kEndOfParent, .cursor = curs
 constexpr MouseArea endOfList() { return {.kind = kEndOfList, .cursor = cursor::kNone}; }
 
 // ---------------------------------------------------------------------------------------------
-// Icons of several pictures and text readouts
-
-// An icon whose callback, or else its host value, picks one of `pictureCount` pictures.
-constexpr IconElement icon(UINT32 resourceId, SINT32 pictureCount, Point position, GaugeHeader* gauge,
-                           HostVariableToken source, UpdateCallback<IconElement> callback, UINT32 imageFlags,
-                           const FailureRecord* failures = nullptr) {
-    return {.common = {.kind = kIcon, .resourceId = resourceId, .position = position, .gauge = gauge,
-                       .failures = failures, .imageFlags = imageFlags},
-            .source = {.token = source}, .switchType = 0, .pictureCount = pictureCount, .updateCallback = callback};
-}
+// Text readouts
 
 // The host variables a readout's callback reads; 0 where a slot drives nothing.
 struct ReadoutSources {

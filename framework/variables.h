@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "gauge.h"
+#include "name_table.h"
 
 // X(name, token): one row per host variable, ordered by token.
 #define GAUGE_HOST_VARIABLES(X)                   \
@@ -102,17 +102,10 @@
     X(GEAR_LEVER_COMPANION, 0x387)
 
 namespace gauge::var {
-#define GAUGE_HOST_VARIABLE_CONSTANT(name, token) inline constexpr HostVariableToken name = token;
-GAUGE_HOST_VARIABLES(GAUGE_HOST_VARIABLE_CONSTANT)
-#undef GAUGE_HOST_VARIABLE_CONSTANT
+GAUGE_HOST_VARIABLES(GAUGE_NAMED_CONSTANT)
+inline constexpr NamedNumber kNames[] = {GAUGE_HOST_VARIABLES(GAUGE_NAMED_NUMBER)};
 
 // The name a token is known by, or an empty text for a token no gauge reads.
-constexpr std::string_view nameOf(HostVariableToken token) {
-#define GAUGE_HOST_VARIABLE_NAME(name, number) \
-    if (token == (number)) return #name;
-    GAUGE_HOST_VARIABLES(GAUGE_HOST_VARIABLE_NAME)
-#undef GAUGE_HOST_VARIABLE_NAME
-    return {};
-}
+constexpr std::string_view nameOf(HostVariableToken token) { return nameIn(kNames, token); }
 
 }  // namespace gauge::var

@@ -2,6 +2,8 @@
 
 #include "hex_text.h"
 #include "key_events.h"
+#include "panel_windows.h"
+#include "tooltips.h"
 
 #include <cstdio>
 #include <iterator>
@@ -48,6 +50,16 @@ std::string mouseFlagsName(gauge::UINT32 flags) {
 std::string keyEventName(gauge::KeyEventId event) {
     const std::string_view name = gauge::key::nameOf(event);
     return name.empty() ? hex(event) : std::string(name);
+}
+
+std::string tooltipName(gauge::TooltipId id) {
+    const std::string_view name = gauge::tooltip::nameOf(id);
+    return name.empty() ? hex(id) : std::string(name);
+}
+
+std::string windowName(gauge::PanelWindowId window) {
+    const std::string_view name = gauge::window::nameOf(window);
+    return name.empty() ? std::to_string(window) : std::string(name);
 }
 
 }  // namespace gaugehost

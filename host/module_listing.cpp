@@ -6,6 +6,7 @@
 #include "hex_text.h"
 #include "host_variables.h"
 #include "key_events.h"
+#include "tooltips.h"
 
 namespace gaugehost {
 namespace {
@@ -134,8 +135,12 @@ Json mouseArea(const ResolvedArea& area) {
     json["cursor"] = entry.cursor;
     json["cursorName"] = cursorName(entry.cursor);
     if (area.kind == gauge::kParent) {
-        if (area.tooltipText != nullptr) json["tooltip"] = area.tooltipText;
-        else json["tooltip"] = hex(entry.tooltipId);
+        if (area.tooltipText != nullptr) {
+            json["tooltip"] = area.tooltipText;
+        } else {
+            json["tooltip"] = hex(entry.tooltipId);
+            if (const auto name = gauge::tooltip::nameOf(entry.tooltipId); !name.empty()) json["tooltipName"] = std::string(name);
+        }
     } else {
         json["flags"] = hex(entry.mouseFlags);
         json["flagsName"] = mouseFlagsName(entry.mouseFlags);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "gps_data.h"
 #include "hex_text.h"
 #include "needle_geometry.h"
 #include "truncation.h"
@@ -385,7 +386,7 @@ gauge::BOOL GAUGE_CALL PanelHost::panelWindowCloseIdent(gauge::PanelWindowId win
 
 void GAUGE_CALL PanelHost::initializeVarByName(gauge::ModuleVariable* variable, const char* name) {
     PanelHost& host = active();
-    variable->data = name != nullptr && std::strcmp(name, kGpsRecordName) == 0 ? host.gpsRecord() : nullptr;
+    variable->data = name != nullptr && std::strcmp(name, gauge::gps::kRecordName) == 0 ? host.gpsRecord() : nullptr;
 }
 
 gauge::SINT32 GAUGE_CALL PanelHost::registerNamedVariable(const char* name) {

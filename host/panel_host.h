@@ -122,8 +122,6 @@ private:
 
 class PanelHost {
 public:
-    static constexpr const char* kGpsRecordName = "FS2002 GPS DATA";
-
     // One host is active at a time: the services the modules call reach it.
     PanelHost();
     ~PanelHost();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gps_data.h"
 #include "module_files.h"
 #include "scenario_steps.h"
 #include "value_text.h"
@@ -119,6 +120,32 @@ Step drag(LineReader& in, const Location&, const std::string&) {
     };
 }
 
+// The fields of the GPS data record that the gauges read, by the frame's names.
+struct GpsFieldRow {
+    const char* name;
+    std::size_t offset;
+    std::size_t width;
+};
+constexpr GpsFieldRow kGpsFields[] = {
+#define GPS_FIELD_ROW(name, offset, type) {#name, offset, sizeof(gauge::type)},
+    GAUGE_GPS_FIELDS(GPS_FIELD_ROW)
+#undef GPS_FIELD_ROW
+};
+
+// A byte offset, or the name of a field of the width written.
+int gpsOffset(LineReader& in, std::size_t width) {
+    for (const GpsFieldRow& field : kGpsFields) {
+        if (!in.peek(field.name)) continue;
+        const Token& token = in.take("a field of the GPS data record");
+        if (field.width != width) {
+            in.failAt(token, std::string(field.name) + " holds " + std::to_string(field.width) + " bytes, not " +
+                                 std::to_string(width));
+        }
+        return static_cast<int>(field.offset);
+    }
+    return in.count("a byte offset or a field's name");
+}
+
 Step gps(LineReader& in, const Location&, const std::string&) {
     const Token& action = in.take("provide, resize, withhold, u32 or f64");
     if (action.text == "provide" || action.text == "resize") {
@@ -141,8 +168,8 @@ Step gps(LineReader& in, const Location&, const std::string&) {
         return [](Runner& run) { run.host.withholdGpsRecord(); };
     }
     if (action.text == "u32" || action.text == "f64") {
-        const int offset = in.count("a byte offset");
         const bool real = action.text == "f64";
+        const int offset = gpsOffset(in, real ? sizeof(double) : sizeof(std::uint32_t));
         const double value = real ? in.real("a number") : 0;
         const std::uint32_t bits = real ? 0 : in.bits("a whole number");
         in.end();
@@ -222,8 +249,9 @@ const StepReader kCommands[] = {
     {"release", "release", "lets the button go", release},
     {"click", "click NAME X Y", "press and release", press},
     {"drag", "drag NAME X,Y X,Y ...", "press at the first point, move through the others, release", drag},
-    {"gps", "gps provide|resize SIZE, gps withhold, gps u32|f64 OFFSET VALUE",
-     "provides, withholds or writes the GPS data record of \"FS2002 GPS DATA\"", gps},
+    {"gps", "gps provide|resize SIZE, gps withhold, gps u32|f64 OFFSET|FIELD VALUE",
+     "provides, withholds or writes the GPS data record that the gauges bind; a field by its byte offset or its name "
+     "(DESTINATION_ACTIVE, DESTINATION_DISTANCE, …)", gps},
     {"named", "named NAME = VALUE", "sets a named variable, creating it when needed", named},
     {"window", "window open|close|toggle ID", "changes a panel window from outside", window},
     {"expect", "expect WHAT ...", "states what must come out (the expectations below)", readExpectation},

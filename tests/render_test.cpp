@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "gauge_renderer.h"
 #include "panel_config.h"
 #include "panel_drawing.h"
+#include "panel_windows.h"
 #include "png_file.h"
 #include "support/bench.h"
 #include "variables.h"
@@ -710,6 +712,36 @@ TEST(PanelConfig, ShippedAircraftPlacesEveryGaugeOfEveryModuleOnItsWindows) {
             EXPECT_TRUE(placed.contains(module + "!" + header->gaugeName)) << module << "!" << header->gaugeName << " is placed nowhere";
         }
     }
+}
+
+// Each window the gauges address is named after its title in the aircraft's configuration: the
+// title in capitals, with '_' for each run of other characters ("COM1/NAV1" is COM1_NAV1).
+TEST(PanelConfig, WindowNamesAreTheShippedWindowsTitles) {
+    const PanelConfig config = readPanelConfig(std::filesystem::path(GAUGE_SOURCE_DIR) / "modules" / "panel.cfg");
+    const auto nameOfTitle = [](const std::string& title) {
+        std::string name;
+        for (char c : title) {
+            if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+                name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            } else if (!name.empty() && name.back() != '_') {
+                name += '_';
+            }
+        }
+        return name;
+    };
+    int named = 0;
+#define WINDOW_NAME_CASE(name, id)                                                        \
+    {                                                                                     \
+        const PanelWindow* window = config.findWindow(std::to_string(id));               \
+        ASSERT_NE(window, nullptr) << #name " (" << (id) << ") is in no window";         \
+        EXPECT_EQ(nameOfTitle(window->title), #name) << "window " << (id);               \
+        ++named;                                                                          \
+    }
+    GAUGE_PANEL_WINDOWS(WINDOW_NAME_CASE)
+#undef WINDOW_NAME_CASE
+    const auto windows = std::count_if(config.windows.begin(), config.windows.end(),
+                                       [](const PanelWindow& window) { return window.section.starts_with("Window"); });
+    EXPECT_EQ(named, windows) << "every window of the panel has its name";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -95,6 +95,20 @@ TEST(Scenario, ValuesAreWrittenInTheVariablesOwnForm) {
     EXPECT_EQ(result.failed, 1);
 }
 
+// The GPS data record's fields are written by the names the gauges read them by. The record is
+// bound at the first PreDraw, after the first cycle's texts: the second cycle reads it.
+TEST(Scenario, GpsFieldsAreWrittenByName) {
+    std::ostringstream report;
+    const auto result = gaugehost::runScenario(
+        "load VeskarZ3V2\ngauge ff = VeskarZ3V2!FuelFlow\nset FUEL_FLOW 10\nset AIRCRAFT_SPEED 61.733333333333334\n"
+        "click ff 100 250\ngps provide 176\ngps u32 RECORD_SIZE 176\ngps u32 DESTINATION_ACTIVE 1\n"
+        "gps f64 DESTINATION_DISTANCE 111120\ncycle 2\nexpect text ff 3 = \" 5.00\"\n",
+        "gps.scn", benchOptions(), report);
+    EXPECT_EQ(report.str(), "");
+    EXPECT_EQ(result.passed, 1);
+    EXPECT_EQ(result.failed, 0);
+}
+
 // Each line is refused where it stands before anything runs: numbers beyond their field, tolerances
 // that are no finite number >= 0, names with the nearest ones, a NUL byte, a token too long to echo.
 TEST(Scenario, RefusesALineWhereItStands) {
@@ -115,6 +129,7 @@ TEST(Scenario, RefusesALineWhereItStands) {
          "2:15: unknown key event \"GEAR_UPP\"; did you mean GEAR_UP? (expected a key event name such as GEAR_UP or a "
          "hexadecimal id such as 0x1021F)"},
         {"set COM1_ACTIVE_FREQUENCY 2250", "2:27: expected a BCD value in hexadecimal such as 0x2250, found \"2250\""},
+        {"gps f64 DESTINATION_ACTIVE 1", "2:9: DESTINATION_ACTIVE holds 4 bytes, not 8"},
         {std::string("cycle\0 1", 8), "2:6: a NUL byte; a scenario is a text file"},
         {"named " + std::string(2000, 'x') + " = 1", "2:7: a word of 2000 characters; at most 1000 are read"},
         {"snapshot g \"" + std::string(1001, 'x') + "\"", "2:12: a text of 1001 characters; at most 1000 are read"},

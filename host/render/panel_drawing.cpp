@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -39,6 +40,7 @@ constexpr Rgba kMissingGauge{255, 140, 0, 255};
 constexpr Rgba kGaugeBox{0, 220, 255, 255};
 constexpr Rgba kParentArea{220, 90, 255, 255};
 constexpr Rgba kChildArea{255, 230, 0, 255};
+constexpr Rgba kWindow{255, 255, 255, 255};
 constexpr Rgba kLabelBacking{0, 0, 0, 160};
 }  // namespace marks
 
@@ -129,7 +131,7 @@ std::string cursorSymbol(gauge::SINT32 cursor) {
 }
 
 // The gauge's box with its name (and the whole gauge's tooltip), then each mouse area: parents
-// with their tooltips, children with their cursors.
+// with their tooltips by name, children with their cursors.
 void drawOverlay(Image& image, Typeface& labels, const PlacedGauge& placed) {
     const GaugeInstance& gauge = *placed.gauge;
     const double scaleX = static_cast<double>(placed.width) / gauge.width();
@@ -137,9 +139,7 @@ void drawOverlay(Image& image, Typeface& labels, const PlacedGauge& placed) {
     const auto tooltipOf = [](const ResolvedArea& area) -> std::string {
         if (area.tooltipText != nullptr) return "\"" + std::string(area.tooltipText) + "\"";
         if (area.area->tooltipId == 0) return {};
-        char id[24];
-        std::snprintf(id, sizeof id, "tooltip 0x%X", area.area->tooltipId);
-        return id;
+        return "tooltip " + tooltipName(area.area->tooltipId);
     };
     std::string gaugeLabel = placed.name;
     for (const ResolvedArea& area : gauge.mouseMap().areas()) {
@@ -315,6 +315,15 @@ Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, std::optio
         }
     }
     if (overlay) {
+        // The window's ident is the PanelWindowId the gauges address; a number names its window.
+        const std::string& ident = layout.window->ident;
+        std::string label = "window " + ident;
+        gauge::PanelWindowId id = 0;
+        if (const auto [end, error] = std::from_chars(ident.data(), ident.data() + ident.size(), id);
+            error == std::errc{} && end == ident.data() + ident.size()) {
+            if (const std::string name = windowName(id); name != ident) label += " " + name;
+        }
+        markBox(image, labels, {0, 0, layout.width, layout.height}, marks::kWindow, {label}, LabelPlace::BottomInside);
         for (const PlacedGauge& placed : layout.gauges) {
             if (placed.gauge != nullptr) drawOverlay(image, labels, placed);
         }

@@ -1,6 +1,6 @@
-// The gauges of VeskarZ3V2 that its Linkage lists, and the window click that several of its units
-// share. The single-window toggles, the icon strips and the sequence buttons are each made from a
-// row of their unit's table, so they are arrays addressed by the rows' names.
+// The gauges of VeskarZ3V2 that its Linkage lists. The single-window toggles, the icon strips and
+// the sequence buttons are each made from a row of their unit's table, so they are arrays
+// addressed by the rows' names.
 #pragma once
 
 #include <array>
@@ -19,11 +19,13 @@ extern gauge::GaugeHeader cowlFlap;
 extern gauge::GaugeHeader openPanel;
 extern gauge::GaugeHeader swBeaconReco;
 
-// The gauges that toggle one window each, in the order of their rows.
+// The gauges that toggle one window each, in the order of their rows, named after the window
+// they toggle; the radio stack's has two, the invisible spot and the close cross.
 enum WindowToggleRow : std::size_t {
-    kToggle10, kToggle20, kToggle25, kToggle30, kToggle40, kToggle45, kToggle50, kToggle55, kToggle65,
-    kToggle75, kToggle200, kToggle1009, kToggle1040, kToggle1100, kToggle1110, kToggleRadio,
-    kWindowToggleCount
+    kThrottleQuadrantToggle, kFlapsAndCowlFlapsToggle, kVfrPanelToggle, kAutopilotToggle, kFuelSelectorToggle,
+    kComRadiosToggle, kRadioStackToggle, kNavRadiosToggle, kElectricalPanelToggle, kEgtAndSuctionToggle,
+    kEngineToggle, kTransponderToggle, kFuelComputerToggle, kElevatorTrimToggle, kRudderTrimToggle,
+    kRadioStackCloseCross, kWindowToggleCount
 };
 extern std::array<gauge::GaugeHeader, kWindowToggleCount> windowToggles;
 
@@ -31,18 +33,8 @@ extern std::array<gauge::GaugeHeader, kWindowToggleCount> windowToggles;
 enum IconStripRow : std::size_t { kToggleIcon, kToggleIconVFR, kIconStripCount };
 extern std::array<gauge::GaugeHeader, kIconStripCount> iconStrips;
 
-// The buttons that close and open a fixed series of windows.
-enum SequenceButtonRow : std::size_t { kToggleOpen1012, kToggleOpen, kToggleClose, kSequenceButtonCount };
+// The buttons that close and open a fixed series of windows; ToggleOpen1012 ends by opening the GPS.
+enum SequenceButtonRow : std::size_t { kToggleOpenGps, kToggleOpen, kToggleClose, kSequenceButtonCount };
 extern std::array<gauge::GaugeHeader, kSequenceButtonCount> sequenceButtons;
-
-namespace {
-
-// A window button answers what the host answered to its toggle.
-template <gauge::PanelWindowId window>
-gauge::BOOL GAUGE_CALL ToggleWindowClick(gauge::Point*, gauge::UINT32) {
-    return gauge::host().panel_window_toggle(window);
-}
-
-}  // namespace
 
 }  // namespace engine_cabin

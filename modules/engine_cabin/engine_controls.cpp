@@ -57,17 +57,10 @@ void GAUGE_CALL BeaconRecoCallback(GaugeHeader*, ServiceCode code, UINT32) {
 constexpr IconElement controlIcon(const layout::Control& control, Point position, GaugeHeader* gauge,
                                   HostVariableToken source, SINT32 switchType, UpdateCallback<IconElement> callback,
                                   const FailureRecord* failures) {
-    return {.common = {.kind = kIcon, .resourceId = control.firstPicture, .position = position, .gauge = gauge,
-                       .failures = failures, .imageFlags = image_flag::kTransparentErase},
-            .source = {.token = source}, .switchType = switchType, .pictureCount = control.pictureCount,
-            .updateCallback = callback};
-}
-
-constexpr GaugeHeader controlGauge(const char* name, Element* const* elements, UINT32 defaultWidthMm,
-                                   const MouseArea* mouseAreas, GaugeCallback callback = nullptr) {
-    return {.headerVersion = kGaugeHeaderVersion, .gaugeName = name, .elementList = elements,
-            GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = defaultWidthMm, .mouseAreas = mouseAreas,
-            .gaugeCallback = callback};
+    IconElement element = icon(control.firstPicture, control.pictureCount, position, gauge, source, callback,
+                               image_flag::kTransparentErase, failures);
+    element.switchType = switchType;
+    return element;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -81,7 +74,7 @@ constinit StaticImageElement carbheatBackground = background(layout::kCarbheat.b
 constinit Element* const carbheatElements[] = {&carbheatBackground.common, nullptr};
 
 constinit const MouseArea carbheatMouseAreas[] = {
-    parentArea(kWholeGauge, 0xA00F),
+    parentArea(kWholeGauge, tooltip::CARBURETTOR_HEAT),
     keyArea({0, 0, layout::kCarbheat.width, layout::kCarbheat.height}, cursor::kHand, mouse_flag::kClick,
             key::CARB_HEAT_TOGGLE),
     endOfParent(),
@@ -100,7 +93,7 @@ constinit StaticImageElement startBackground = background(layout::kStart.backgro
 constinit Element* const startElements[] = {&startBackground.common, nullptr};
 
 constinit const MouseArea startMouseAreas[] = {
-    parentArea(kWholeGauge, 0xAB45),
+    parentArea(kWholeGauge, tooltip::IGNITION_KEY),
     keyArea({0, 0, 88, 150}, cursor::kDownArrow, mouse_flag::kClick, key::IGNITION_KEY_LEFT),
     keyArea({110, 0, 88, 150}, cursor::kUpArrow, mouse_flag::kClickRepeat, key::IGNITION_KEY_RIGHT),
     endOfParent(),
@@ -117,7 +110,7 @@ constinit StaticImageElement cowlFlapBackground = background(layout::kCowlFlap.b
 constinit Element* const cowlFlapElements[] = {&cowlFlapBackground.common, nullptr};
 
 constinit const MouseArea cowlFlapMouseAreas[] = {
-    parentArea(kWholeGauge, 0xAB19),
+    parentArea(kWholeGauge, tooltip::COWL_FLAP_CONTROL),
     keyArea({10, layout::kCowlFlapUpperAreaY, 65, layout::kCowlFlapAreaHeight}, cursor::kUpArrow, mouse_flag::kClick,
             key::COWL_FLAP_KNOB_UP),
     keyArea({10, layout::kCowlFlapLowerAreaY, 65, layout::kCowlFlapAreaHeight}, cursor::kDownArrow, mouse_flag::kClick,
@@ -137,7 +130,7 @@ constinit StaticImageElement beaconBackground =
 constinit Element* const beaconElements[] = {&beaconBackground.common, nullptr};
 
 constinit const MouseArea beaconMouseAreas[] = {
-    parentArea(kWholeGauge, 0xAB3D),
+    parentArea(kWholeGauge, tooltip::BEACON_LIGHT_SWITCH),
     keyArea({0, 0, layout::kBeaconRocker.width, layout::kBeaconRocker.height}, cursor::kHand, mouse_flag::kClick,
             key::BEACON_TOGGLE),
     endOfParent(),
@@ -146,9 +139,10 @@ constinit const MouseArea beaconMouseAreas[] = {
 
 }  // namespace
 
-constinit GaugeHeader carbheat = controlGauge("Carbheat", carbheatElements, 100, carbheatMouseAreas);
-constinit GaugeHeader start = controlGauge("start", startElements, 50, startMouseAreas);
-constinit GaugeHeader cowlFlap = controlGauge("CowlFlap", cowlFlapElements, 82, cowlFlapMouseAreas);
-constinit GaugeHeader swBeaconReco = controlGauge("SWbeaconReco", beaconElements, 30, beaconMouseAreas, BeaconRecoCallback);
+constinit GaugeHeader carbheat = gaugeHeader("Carbheat", carbheatElements, 100, carbheatMouseAreas);
+constinit GaugeHeader start = gaugeHeader("start", startElements, 50, startMouseAreas);
+constinit GaugeHeader cowlFlap = gaugeHeader("CowlFlap", cowlFlapElements, 82, cowlFlapMouseAreas);
+constinit GaugeHeader swBeaconReco =
+    gaugeHeader("SWbeaconReco", beaconElements, 30, beaconMouseAreas, BeaconRecoCallback);
 
 }  // namespace engine_cabin

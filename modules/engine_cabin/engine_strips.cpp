@@ -1,12 +1,12 @@
 // EngineL and EngineR: two strips of three small dials whose long pointers sweep along straight
 // scales near the top edge, their pivots hidden behind the frame strip of an overlay. EngineL shows
 // cylinder head temperature, oil temperature and oil pressure; EngineR the left fuel tank, the
-// ammeter and the right fuel tank. A click on either strip toggles window 200.
+// ammeter and the right fuel tank. A click on either strip toggles the engine window.
 //
 // Reads:    CYLINDER_HEAD_TEMPERATURE, OIL_TEMPERATURE, OIL_PRESSURE, LEFT_TANK_FUEL_QUANTITY,
 //           AMMETER_CURRENT, RIGHT_TANK_FUEL_QUANTITY (the pointers' own variables)
 // Sends:    nothing
-// Windows:  200 toggled by both strips
+// Windows:  ENGINE toggled by both strips
 // Module data: none
 #include <array>
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include "engine_cabin_gauges.h"
 #include "rows.h"
 #include "strips_layout.h"
+#include "units.h"
 
 using namespace gauge;
 
@@ -24,8 +25,6 @@ namespace {
 
 namespace layout = strips_layout;
 
-constexpr PanelWindowId kEngineWindow = 200;
-constexpr FLOAT64 kRankineToFahrenheit = 459.67;
 constexpr FLOAT64 kSquareInchesPerSquareFoot = 144;
 constexpr FLOAT64 kAmmeterUnitsPerQuotient = 65535;
 constexpr SINT32 kPointerRate = 6;  // degrees per update
@@ -38,11 +37,11 @@ FLOAT64 onScale(FLOAT64 reading, std::span<const layout::ScalePoint> scale) {
 }
 
 FLOAT64 GAUGE_CALL CylinderHeadTemperature(NeedleElement* pointer) {
-    return onScale(realValue(pointer->source) - kRankineToFahrenheit, layout::kCylinderHeadScale);
+    return onScale(fahrenheitFromRankine(realValue(pointer->source)), layout::kCylinderHeadScale);
 }
 
 FLOAT64 GAUGE_CALL OilTemperature(NeedleElement* pointer) {
-    return onScale(realValue(pointer->source) - kRankineToFahrenheit, layout::kOilTemperatureScale);
+    return onScale(fahrenheitFromRankine(realValue(pointer->source)), layout::kOilTemperatureScale);
 }
 
 FLOAT64 GAUGE_CALL OilPressure(NeedleElement* pointer) {
@@ -99,7 +98,7 @@ constexpr StaticImageElement face(UINT32 picture, GaugeHeader* gauge, Element* c
 constinit const MouseArea stripMouseAreas[] = {
     parentArea(kWholeGauge),
     functionArea({0, 0, layout::kStripWidth, layout::kClickHeight}, cursor::kHand, mouse_flag::kClick,
-                 ToggleWindowClick<kEngineWindow>),
+                 ToggleWindowClick<window::ENGINE, WindowClickAnswer::kHostAnswer>),
     endOfParent(),
     endOfList(),
 };
@@ -159,14 +158,8 @@ constinit Element* const engineRElements[] = {&engineRFace.common, nullptr};
 
 }  // namespace
 
-GaugeHeader engineL = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "EngineL", .elementList = engineLElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 250, .mouseAreas = stripMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader engineL = gaugeHeader("EngineL", engineLElements, 250, stripMouseAreas);
 
-GaugeHeader engineR = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "EngineR", .elementList = engineRElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 250, .mouseAreas = stripMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader engineR = gaugeHeader("EngineR", engineRElements, 250, stripMouseAreas);
 
 }  // namespace engine_cabin

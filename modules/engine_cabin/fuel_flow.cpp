@@ -8,15 +8,16 @@
 //           variables); FUEL_FLOW and TOTAL_FUEL_QUANTITY (with lookup_var); "FS2002 GPS DATA" (bound
 //           at the first PreDraw that yields a record)
 // Sends:    nothing
-// Windows:  1040 toggled by the band across FUEL FLOW
+// Windows:  FUEL_COMPUTER toggled by the band across FUEL FLOW
 // Module data: ReadoutMode, ComputerPage, TotaliserReadout, FuelAtReset, GpsRecord, FuelQuantityVar,
 //              FuelFlowVar
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 #include "engine_cabin_gauges.h"
 #include "fuel_flow_layout.h"
+#include "gps_data.h"
+#include "panel_windows.h"
 #include "rows.h"
 
 using namespace gauge;
@@ -48,13 +49,6 @@ constinit const unsigned char* GpsRecord = nullptr;
 constinit ModuleVariable FuelQuantityVar = {.token = var::TOTAL_FUEL_QUANTITY};
 constinit ModuleVariable FuelFlowVar = {.token = var::FUEL_FLOW};
 
-constexpr PanelWindowId kFuelWindow = 1040;
-constexpr const char* kGpsRecordName = "FS2002 GPS DATA";
-// A record shorter than this does not reach the fields read here.
-constexpr UINT32 kGpsRecordMinimumSize = 176;
-constexpr std::size_t kGpsSizeOffset = 0;
-constexpr std::size_t kGpsDestinationOffset = 68;
-constexpr std::size_t kGpsDistanceOffset = 128;
 constexpr FLOAT64 kNauticalMilesPerMetre = 0.000539957;
 constexpr FLOAT64 kSecondsPerHour = 3600;
 constexpr FLOAT64 kMetresPerKilometre = 1000;
@@ -64,20 +58,12 @@ constexpr FLOAT64 kMinutesPerHourDecimal = 0.6;
 // The pages show values above 0 and below this; five characters hold them.
 constexpr FLOAT64 kFirstUnshownPageValue = 99.99;
 
-template <class Field>
-Field gpsField(std::size_t offset) {
-    Field value;
-    std::memcpy(&value, GpsRecord + offset, sizeof value);
-    return value;
-}
-
 bool GpsDestinationActive() {
-    return GpsRecord != nullptr && gpsField<UINT32>(kGpsSizeOffset) >= kGpsRecordMinimumSize &&
-           gpsField<UINT32>(kGpsDestinationOffset) != 0;
+    return gps::holdsFields(GpsRecord) && gps::read(GpsRecord, gps::DESTINATION_ACTIVE) != 0;
 }
 
 FLOAT64 GpsDistanceNm() {
-    return GpsDestinationActive() ? gpsField<FLOAT64>(kGpsDistanceOffset) * kNauticalMilesPerMetre : 0;
+    return GpsDestinationActive() ? gps::read(GpsRecord, gps::DESTINATION_DISTANCE) * kNauticalMilesPerMetre : 0;
 }
 
 // The value of the selected page, or none. Readings that are not finite give none, and so does a
@@ -172,35 +158,21 @@ void GAUGE_CALL FuelFlowCallback(GaugeHeader*, ServiceCode code, UINT32) {
         lookup(FuelQuantityVar);
         FuelAtReset = realValue(FuelQuantityVar);
     }
-    if (code == service_code::kPreDraw && GpsRecord == nullptr) {
-        ModuleVariable binding = {.token = 0};
-        host().initialize_var_by_name(&binding, kGpsRecordName);
-        GpsRecord = static_cast<const unsigned char*>(binding.data);
-    }
+    bindGpsRecord(code, GpsRecord);
 }
 
 constinit const FailureRecord readoutFailures[] = {failure(20, 3), failure(21, 3), kEndOfFailures};
 
-constexpr StringElement readout(const layout::Area& place, HostVariableToken first, HostVariableToken second,
-                                HostVariableToken third, SINT32 maxCharacters, UpdateCallback<StringElement> callback) {
-    return {.common = {.kind = kString, .resourceId = kNoResource, .position = {place.x, place.y}, .gauge = &fuelFlow,
-                       .failures = readoutFailures, .imageFlags = image_flag::kTransparentEraseBright},
-            .sources = {{.token = first}, {.token = second}, {.token = third}}, .boxWidth = place.width,
-            .boxHeight = place.height, .textColour = 0x0060D0, .backgroundColour = 0x000000,
-            .highlightColour = 0xFFFFFF, .fontName = "Quartz", .fontWeight = 400, .characterSet = 1,
-            .textFormatFlags = 0x25, .maxCharacters = maxCharacters, .highlights = nullptr,
-            .updateCallback = callback};
-}
-
-constinit IconElement selectorKnob = {
-    .common = {.kind = kIcon, .resourceId = layout::kFirstKnob, .position = {layout::kKnob.x, layout::kKnob.y},
-               .gauge = &fuelFlow, .imageFlags = image_flag::kTransparentErase},
-    .source = {.token = 0}, .switchType = 0, .pictureCount = layout::kKnobPositions, .updateCallback = KnobPicture,
-};
-constinit StringElement fuelFlowReadout = readout(layout::kFuelFlowReadout, var::FUEL_FLOW, 0, 0, 4, FuelFlowText);
+constinit IconElement selectorKnob =
+    icon(layout::kFirstKnob, layout::kKnobPositions, {layout::kKnob.x, layout::kKnob.y}, &fuelFlow, 0,
+         KnobPicture, image_flag::kTransparentErase);
+constinit StringElement fuelFlowReadout =
+    readout(box(layout::kFuelFlowReadout), &fuelFlow, {var::FUEL_FLOW}, 4, FuelFlowText, readoutFailures);
 // The second variable rides along unread.
-constinit StringElement upperReadout = readout(layout::kUpperReadout, var::TOTAL_FUEL_QUANTITY,
-                                               var::FUEL_COMPUTER_SPARE_SOURCE, var::AIRCRAFT_SPEED, 5, UpperText);
+constinit StringElement upperReadout =
+    readout(box(layout::kUpperReadout), &fuelFlow,
+            {var::TOTAL_FUEL_QUANTITY, var::FUEL_COMPUTER_SPARE_SOURCE, var::AIRCRAFT_SPEED}, 5, UpperText,
+            readoutFailures);
 
 constinit Element* const faceChildren[] = {&selectorKnob.common, &fuelFlowReadout.common, &upperReadout.common,
                                            nullptr};
@@ -214,16 +186,14 @@ constinit const MouseArea mouseAreas[] = {
     functionArea(box(layout::kEnterButton), cursor::kHand, mouse_flag::kClick, EnterClick),
     functionArea(box(layout::kKnobLeftArea), cursor::kDownArrow, mouse_flag::kClick, PageDownClick),
     functionArea(box(layout::kKnobRightArea), cursor::kUpArrow, mouse_flag::kClick, PageUpClick),
-    functionArea(box(layout::kWindowBand), cursor::kHand, mouse_flag::kClick, ToggleWindowClick<kFuelWindow>),
+    functionArea(box(layout::kWindowBand), cursor::kHand, mouse_flag::kClick,
+                 ToggleWindowClick<window::FUEL_COMPUTER, WindowClickAnswer::kHostAnswer>),
     endOfParent(),
     endOfList(),
 };
 
 }  // namespace
 
-GaugeHeader fuelFlow = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "FuelFlow", .elementList = elements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 100, .mouseAreas = mouseAreas, .gaugeCallback = FuelFlowCallback,
-};
+GaugeHeader fuelFlow = gaugeHeader("FuelFlow", elements, 100, mouseAreas, FuelFlowCallback);
 
 }  // namespace engine_cabin

@@ -62,7 +62,7 @@ inline constexpr Dial kRightFuel{670, kRightFuelScale, "FUEL"};
 inline constexpr Dial kEngineLDials[] = {kCylinderHead, kOilTemperature, kOilPressure};
 inline constexpr Dial kEngineRDials[] = {kLeftFuel, kAmmeter, kRightFuel};
 
-// The click area toggling window 200 leaves the bottom rows of the strip out.
+// The click area toggling the engine window leaves the bottom rows of the strip out.
 inline constexpr int kClickHeight = 115;
 
 }  // namespace engine_cabin::strips_layout

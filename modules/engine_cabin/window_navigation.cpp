@@ -5,15 +5,15 @@
 //
 // Reads:    nothing
 // Sends:    nothing
-// Windows:  toggles 10, 20, 25, 30, 40, 45, 50, 55, 65, 75, 200, 1009, 1040, 1100, 1110;
-//           closes and opens 0, 20, 25, 30, 50, 65, 85, 200, 225, 1001 to 1008, 1010 to 1012, 1040,
-//           1100, 1110 in the sequences below
+// Windows:  toggles each window of a toggle row, and ENGINE, COM_RADIOS and ELECTRICAL_PANEL from
+//           the strips; closes and opens the windows of the sequences below
 // Module data: OpenPanelPending
 #include <span>
 #include <utility>
 
 #include "engine_cabin_gauges.h"
 #include "navigation_layout.h"
+#include "panel_windows.h"
 #include "rows.h"
 
 using namespace gauge;
@@ -33,13 +33,6 @@ constinit StaticImageElement soleBackground = background(picture, &headers[row],
 template <auto& headers, std::size_t row, UINT32 picture>
 constinit Element* const soleElements[] = {&soleBackground<headers, row, picture>.common, nullptr};
 
-constexpr GaugeHeader windowGauge(const char* name, Element* const* elements, UINT32 defaultWidthMm,
-                                  const MouseArea* mouseAreas) {
-    return {.headerVersion = kGaugeHeaderVersion, .gaugeName = name, .elementList = elements,
-            GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = defaultWidthMm, .mouseAreas = mouseAreas,
-            .gaugeCallback = nullptr};
-}
-
 // ---------------------------------------------------------------------------------------------
 // Single-window toggles: one spot toggling one window.
 
@@ -50,15 +43,21 @@ struct WindowToggle {
     UINT32 defaultWidthMm;
 };
 
+// The invisible spots are named after the window they toggle; each row sits at its place in the
+// gauge row enum.
+constexpr WindowToggle spot(const char* name, PanelWindowId window) {
+    return {name, window, layout::kInvisibleSpot, 30};
+}
+
 constexpr WindowToggle kWindowToggles[] = {
-    {"Toggle10", 10, layout::kInvisibleSpot, 30},     {"Toggle20", 20, layout::kInvisibleSpot, 30},
-    {"Toggle25", 25, layout::kInvisibleSpot, 30},     {"Toggle30", 30, layout::kInvisibleSpot, 30},
-    {"Toggle40", 40, layout::kInvisibleSpot, 30},     {"Toggle45", 45, layout::kInvisibleSpot, 30},
-    {"Toggle50", 50, layout::kInvisibleSpot, 30},     {"Toggle55", 55, layout::kInvisibleSpot, 30},
-    {"Toggle65", 65, layout::kInvisibleSpot, 30},     {"Toggle75", 75, layout::kInvisibleSpot, 30},
-    {"Toggle200", 200, layout::kInvisibleSpot, 30},   {"Toggle1009", 1009, layout::kInvisibleSpot, 30},
-    {"Toggle1040", 1040, layout::kInvisibleSpot, 30}, {"Toggle1100", 1100, layout::kInvisibleSpot, 30},
-    {"Toggle1110", 1110, layout::kInvisibleSpot, 30}, {"ToggleRadio", 50, layout::kCloseCross, 18},
+    spot("Toggle10", window::THROTTLE_QUADRANT), spot("Toggle20", window::FLAPS_AND_COWL_FLAPS),
+    spot("Toggle25", window::VFR_PANEL),         spot("Toggle30", window::AUTOPILOT),
+    spot("Toggle40", window::FUEL_SELECTOR),     spot("Toggle45", window::COM_RADIOS),
+    spot("Toggle50", window::RADIO_STACK),       spot("Toggle55", window::NAV_RADIOS),
+    spot("Toggle65", window::ELECTRICAL_PANEL),  spot("Toggle75", window::EGT_AND_SUCTION),
+    spot("Toggle200", window::ENGINE),           spot("Toggle1009", window::TRANSPONDER),
+    spot("Toggle1040", window::FUEL_COMPUTER),   spot("Toggle1100", window::ELEVATOR_TRIM),
+    spot("Toggle1110", window::RUDDER_TRIM),     {"ToggleRadio", window::RADIO_STACK, layout::kCloseCross, 18},
 };
 static_assert(std::size(kWindowToggles) == kWindowToggleCount);
 
@@ -66,19 +65,20 @@ template <std::size_t row>
 constinit const MouseArea toggleMouseAreas[] = {
     parentArea(kWholeGauge),
     functionArea(box(layout::kSpotClickBox), cursor::kHand, mouse_flag::kClick,
-                 ToggleWindowClick<kWindowToggles[row].window>),
+                 ToggleWindowClick<kWindowToggles[row].window, WindowClickAnswer::kHostAnswer>),
     endOfParent(),
     endOfList(),
 };
 
 template <std::size_t... rows>
 constexpr std::array<GaugeHeader, sizeof...(rows)> windowToggleGauges(std::index_sequence<rows...>) {
-    return {windowGauge(kWindowToggles[rows].name, soleElements<windowToggles, rows, kWindowToggles[rows].picture>,
+    return {gaugeHeader(kWindowToggles[rows].name, soleElements<windowToggles, rows, kWindowToggles[rows].picture>,
                         kWindowToggles[rows].defaultWidthMm, toggleMouseAreas<rows>)...};
 }
 
 // ---------------------------------------------------------------------------------------------
-// Icon strips: E toggles 200, C toggles 45, the power button 65. Both strips answer alike.
+// Icon strips: E toggles the engine window, C the COM radios, the power button the electrical
+// panel. Both strips answer alike.
 
 struct IconStrip {
     const char* name;
@@ -90,16 +90,19 @@ static_assert(std::size(kIconStrips) == kIconStripCount);
 
 constinit const MouseArea iconStripMouseAreas[] = {
     parentArea(kWholeGauge),
-    functionArea(box(layout::kStripButtons[0]), cursor::kHand, mouse_flag::kClick, ToggleWindowClick<200>),
-    functionArea(box(layout::kStripButtons[1]), cursor::kHand, mouse_flag::kClick, ToggleWindowClick<45>),
-    functionArea(box(layout::kStripButtons[2]), cursor::kHand, mouse_flag::kClick, ToggleWindowClick<65>),
+    functionArea(box(layout::kStripButtons[0]), cursor::kHand, mouse_flag::kClick,
+                 ToggleWindowClick<window::ENGINE, WindowClickAnswer::kHostAnswer>),
+    functionArea(box(layout::kStripButtons[1]), cursor::kHand, mouse_flag::kClick,
+                 ToggleWindowClick<window::COM_RADIOS, WindowClickAnswer::kHostAnswer>),
+    functionArea(box(layout::kStripButtons[2]), cursor::kHand, mouse_flag::kClick,
+                 ToggleWindowClick<window::ELECTRICAL_PANEL, WindowClickAnswer::kHostAnswer>),
     endOfParent(),
     endOfList(),
 };
 
 template <std::size_t... rows>
 constexpr std::array<GaugeHeader, sizeof...(rows)> iconStripGauges(std::index_sequence<rows...>) {
-    return {windowGauge(kIconStrips[rows].name, soleElements<iconStrips, rows, kIconStrips[rows].picture>, 18,
+    return {gaugeHeader(kIconStrips[rows].name, soleElements<iconStrips, rows, kIconStrips[rows].picture>, 18,
                         iconStripMouseAreas)...};
 }
 
@@ -129,19 +132,33 @@ BOOL runSequence(std::span<const WindowStep> steps) {
     return lastOpened;
 }
 
-// Windows 0 and 25 are alternatives: each sequence closes the one before it opens the other.
-constexpr WindowStep kToggleOpen1012Steps[] = {shut(25), shut(20), shut(0), show(1012)};
+using namespace gauge::window;
+
+// The main panel and the VFR panel are alternatives: each sequence closes the one before it opens
+// the other.
+constexpr WindowStep kToggleOpenGpsSteps[] = {shut(VFR_PANEL), shut(FLAPS_AND_COWL_FLAPS), shut(MAIN_PANEL), show(GPS)};
 constexpr WindowStep kToggleOpenSteps[] = {
-    shut(0),    shut(20),   shut(225),  shut(1100), shut(1110), shut(1001), shut(85),
-    shut(1003), shut(1004), shut(1002), shut(1005), shut(1006), shut(1007), shut(1008),
-    shut(1010), shut(1012), shut(1040), shut(1011), shut(30),   shut(200),  show(25),
+    shut(MAIN_PANEL),        shut(FLAPS_AND_COWL_FLAPS), shut(GPS_CONTROLS),   shut(ELEVATOR_TRIM),
+    shut(RUDDER_TRIM),       shut(AIRSPEED),             shut(ENGINE_START),   shut(TURN_COORDINATOR),
+    shut(HEADING_INDICATOR), shut(ALTIMETER),            shut(VERTICAL_SPEED), shut(EGT),
+    shut(SUCTION),           shut(COM1_NAV1),            shut(ADF),            shut(GPS),
+    shut(FUEL_COMPUTER),     shut(LANDING_GEAR),         shut(AUTOPILOT),      shut(ENGINE),
+    show(VFR_PANEL),
 };
-constexpr WindowStep kToggleCloseSteps[] = {shut(20), shut(25), show(65), show(0)};
-// Each window that must have been shown once is opened and closed again at once; 20 stays open
-// under them until they are done, so only 0 and 65 are left open.
+constexpr WindowStep kToggleCloseSteps[] = {shut(FLAPS_AND_COWL_FLAPS), shut(VFR_PANEL), show(ELECTRICAL_PANEL),
+                                            show(MAIN_PANEL)};
+// Each window that must have been shown once is opened and closed again at once; the flaps window
+// stays open under them until they are done, so only the main panel and the electrical panel are
+// left open.
 constexpr WindowStep kOpenPanelSteps[] = {
-    show(20), show(25),  shut(25),  show(1100), shut(1100), show(1110), shut(1110),
-    show(50), shut(50), show(200),  shut(200), shut(20),   show(0),    show(65),
+    show(FLAPS_AND_COWL_FLAPS),
+    show(VFR_PANEL),     shut(VFR_PANEL),
+    show(ELEVATOR_TRIM), shut(ELEVATOR_TRIM),
+    show(RUDDER_TRIM),   shut(RUDDER_TRIM),
+    show(RADIO_STACK),   shut(RADIO_STACK),
+    show(ENGINE),        shut(ENGINE),
+    shut(FLAPS_AND_COWL_FLAPS),
+    show(MAIN_PANEL),    show(ELECTRICAL_PANEL),
 };
 
 struct SequenceButton {
@@ -150,7 +167,7 @@ struct SequenceButton {
 };
 
 constexpr SequenceButton kSequenceButtons[] = {
-    {"ToggleOpen1012", kToggleOpen1012Steps},
+    {"ToggleOpen1012", kToggleOpenGpsSteps},
     {"ToggleOpen", kToggleOpenSteps},
     {"ToggleClose", kToggleCloseSteps},
 };
@@ -171,7 +188,7 @@ constinit const MouseArea sequenceMouseAreas[] = {
 
 template <std::size_t... rows>
 constexpr std::array<GaugeHeader, sizeof...(rows)> sequenceButtonGauges(std::index_sequence<rows...>) {
-    return {windowGauge(kSequenceButtons[rows].name, soleElements<sequenceButtons, rows, layout::kInvisibleSpot>,
+    return {gaugeHeader(kSequenceButtons[rows].name, soleElements<sequenceButtons, rows, layout::kInvisibleSpot>,
                         30, sequenceMouseAreas<rows>)...};
 }
 
@@ -196,9 +213,6 @@ constinit std::array<GaugeHeader, kIconStripCount> iconStrips =
 constinit std::array<GaugeHeader, kSequenceButtonCount> sequenceButtons =
     sequenceButtonGauges(std::make_index_sequence<kSequenceButtonCount>{});
 
-GaugeHeader openPanel = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "OpenPanel", .elementList = openPanelElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 30, .mouseAreas = nullptr, .gaugeCallback = OpenPanelCallback,
-};
+GaugeHeader openPanel = gaugeHeader("OpenPanel", openPanelElements, 30, nullptr, OpenPanelCallback);
 
 }  // namespace engine_cabin

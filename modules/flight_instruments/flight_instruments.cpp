@@ -77,7 +77,11 @@ constinit StaticImageElement vsiDial = {
 };
 constinit Element* const vsiElements[] = {&vsiDial.common, nullptr};
 
-constinit const MouseArea vsiMouseAreas[] = {parentArea(kWholeGauge, 0xAB76), endOfParent(), endOfList()};
+constinit const MouseArea vsiMouseAreas[] = {
+    parentArea(kWholeGauge, tooltip::VERTICAL_SPEED_INDICATOR),
+    endOfParent(),
+    endOfList(),
+};
 
 // ---------------------------------------------------------------------------------------------
 // Turn: the face, the flag, the ball, then the aircraft symbol over them.
@@ -102,11 +106,9 @@ constinit SliderElement ball = {
     .xUpdateCallback = nullptr, .yUpdateCallback = BallRise,
 };
 constinit Element* const offFlagChildren[] = {&ball.common, nullptr};
-constinit IconElement offFlag = {
-    .common = {.kind = kIcon, .resourceId = layout::kOffFlag.id, .position = at(layout::kOffFlagAt), .gauge = &turn,
-               .children = offFlagChildren, .imageFlags = image_flag::kErase},
-    .source = {.token = var::TURN_COORDINATOR_OFF_FLAG}, .switchType = 0, .pictureCount = 2, .updateCallback = OffFlag,
-};
+constinit IconElement offFlag = withChildren(icon(layout::kOffFlag.id, 2, at(layout::kOffFlagAt), &turn,
+                                                   var::TURN_COORDINATOR_OFF_FLAG, OffFlag, image_flag::kErase),
+                                              offFlagChildren);
 constinit Element* const turnFaceChildren[] = {&offFlag.common, nullptr};
 constinit const FailureRecord turnFaceFailures[] = {failure(18, 0), kEndOfFailures};
 constinit StaticImageElement turnFace = {
@@ -115,7 +117,11 @@ constinit StaticImageElement turnFace = {
 };
 constinit Element* const turnElements[] = {&turnFace.common, nullptr};
 
-constinit const MouseArea turnMouseAreas[] = {parentArea(kWholeGauge, 0xAB71), endOfParent(), endOfList()};
+constinit const MouseArea turnMouseAreas[] = {
+    parentArea(kWholeGauge, tooltip::TURN_COORDINATOR),
+    endOfParent(),
+    endOfList(),
+};
 
 // ---------------------------------------------------------------------------------------------
 // Gyro: the glass, the heading card seen through its mask, the bug over the card.
@@ -145,12 +151,12 @@ constinit Element* const gyroElements[] = {&gyroGlass.common, nullptr};
 
 // The knobs are painted on the panel; each half of a knob is relative to the knob's parent.
 constinit const MouseArea gyroMouseAreas[] = {
-    parentArea(kWholeGauge, 0xAB34),
-    parentArea({10, 260, 60, 50}, 0xAB35),
+    parentArea(kWholeGauge, tooltip::HEADING_INDICATOR),
+    parentArea({10, 260, 60, 50}, tooltip::HEADING_INDICATOR_LEFT_KNOB),
     keyArea({0, 0, 29, 49}, cursor::kDownArrow, mouse_flag::kClickRepeat, key::HEADING_INDICATOR_LEFT_KNOB_DOWN),
     keyArea({30, 0, 29, 49}, cursor::kUpArrow, mouse_flag::kClickRepeat, key::HEADING_INDICATOR_LEFT_KNOB_UP),
     endOfParent(),
-    parentArea({240, 260, 60, 50}, 0xAB33),
+    parentArea({240, 260, 60, 50}, tooltip::HEADING_INDICATOR_RIGHT_KNOB),
     keyArea({0, 0, 29, 49}, cursor::kDownArrow, mouse_flag::kClickRepeat, key::HEADING_INDICATOR_RIGHT_KNOB_DOWN),
     keyArea({30, 0, 29, 49}, cursor::kUpArrow, mouse_flag::kClickRepeat, key::HEADING_INDICATOR_RIGHT_KNOB_UP),
     endOfParent(),
@@ -160,20 +166,11 @@ constinit const MouseArea gyroMouseAreas[] = {
 
 }  // namespace
 
-GaugeHeader vsi = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "Vsi", .elementList = vsiElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 115, .mouseAreas = vsiMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader vsi = gaugeHeader("Vsi", vsiElements, 115, vsiMouseAreas);
 
-GaugeHeader turn = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "Turn", .elementList = turnElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 115, .mouseAreas = turnMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader turn = gaugeHeader("Turn", turnElements, 115, turnMouseAreas);
 
-GaugeHeader gyro = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "Gyro", .elementList = gyroElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 115, .mouseAreas = gyroMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader gyro = gaugeHeader("Gyro", gyroElements, 115, gyroMouseAreas);
 
 }  // namespace flight_instruments
 

@@ -7,7 +7,7 @@
 // Reads:    FUEL_TANK_SELECTOR_POSITION (the handle), AVIONICS_MASTER_SWITCH (the switch)
 // Sends:    FUEL_SELECTOR_LEFT (also at start-up), FUEL_SELECTOR_DOWN, FUEL_SELECTOR_RIGHT,
 //           AVIONICS_MASTER_TOGGLE
-// Windows:  40 toggled by PanelFuel's window area
+// Windows:  FUEL_SELECTOR toggled by PanelFuel's window area
 // Module data: FuelSelectorStartPending
 #include "fuel_avionics_layout.h"
 #include "module.h"
@@ -21,8 +21,6 @@ extern GaugeHeader panelFuel;
 extern GaugeHeader avionics;
 
 namespace {
-
-constexpr PanelWindowId kFuelWindow = 40;
 
 // 1 until PanelFuel's first PreInitialize after the module is loaded has sent the start-up selection.
 constinit SINT8 FuelSelectorStartPending = 1;
@@ -44,27 +42,23 @@ void GAUGE_CALL PanelFuelCallback(GaugeHeader*, ServiceCode code, UINT32) {
     }
 }
 
-BOOL GAUGE_CALL FuelWindowClick(Point*, UINT32) { return host().panel_window_toggle(kFuelWindow); }
-
 // ---------------------------------------------------------------------------------------------
 // PanelFuel: the handle over the all-black background.
 
-constinit IconElement panelFuelHandle = {
-    .common = {.kind = kIcon, .resourceId = layout::kFuelHandle.id, .position = at(layout::kFuelHandle),
-               .gauge = &panelFuel, .imageFlags = image_flag::kTransparentErase},
-    .source = {.token = var::FUEL_TANK_SELECTOR_POSITION}, .switchType = 0, .pictureCount = 3,
-    .updateCallback = FuelSelectorPicture,
-};
+constinit IconElement panelFuelHandle = icon(layout::kFuelHandle.id, 3, at(layout::kFuelHandle), &panelFuel,
+                                             var::FUEL_TANK_SELECTOR_POSITION, FuelSelectorPicture,
+                                             image_flag::kTransparentErase);
 constinit Element* const panelFuelChildren[] = {&panelFuelHandle.common, nullptr};
 constinit StaticImageElement panelFuelBackground = background(layout::kFuelBackground.id, &panelFuel, panelFuelChildren);
 constinit Element* const panelFuelElements[] = {&panelFuelBackground.common, nullptr};
 
 constinit const MouseArea panelFuelMouseAreas[] = {
-    parentArea(kWholeGauge, 0xAB2D),
+    parentArea(kWholeGauge, tooltip::FUEL_SELECTOR),
     keyArea(box(layout::kLeftTankArea), cursor::kHand, mouse_flag::kClick, key::FUEL_SELECTOR_LEFT),
     keyArea(box(layout::kDownTankArea), cursor::kHand, mouse_flag::kClick, key::FUEL_SELECTOR_DOWN),
     keyArea(box(layout::kRightTankArea), cursor::kHand, mouse_flag::kClick, key::FUEL_SELECTOR_RIGHT),
-    functionArea(box(layout::kFuelWindowArea), cursor::kHand, mouse_flag::kClick, FuelWindowClick),
+    functionArea(box(layout::kFuelWindowArea), cursor::kHand, mouse_flag::kClick,
+                 ToggleWindowClick<window::FUEL_SELECTOR, WindowClickAnswer::kHostAnswer>),
     endOfParent(),
     endOfList(),
 };
@@ -72,17 +66,14 @@ constinit const MouseArea panelFuelMouseAreas[] = {
 // ---------------------------------------------------------------------------------------------
 // Avionics: the switch variable's value is the picture index (0 lever down, 1 lever up).
 
-constinit IconElement avionicsSwitch = {
-    .common = {.kind = kIcon, .resourceId = layout::kSwitch.id, .position = at(layout::kSwitch),
-               .gauge = &avionics, .imageFlags = image_flag::kTransparentErase},
-    .source = {.token = var::AVIONICS_MASTER_SWITCH}, .switchType = 0, .pictureCount = 2, .updateCallback = nullptr,
-};
+constinit IconElement avionicsSwitch = icon(layout::kSwitch.id, 2, at(layout::kSwitch), &avionics,
+                                            var::AVIONICS_MASTER_SWITCH, nullptr, image_flag::kTransparentErase);
 constinit Element* const avionicsChildren[] = {&avionicsSwitch.common, nullptr};
 constinit StaticImageElement avionicsBackground = background(layout::kSwitchBackground.id, &avionics, avionicsChildren);
 constinit Element* const avionicsElements[] = {&avionicsBackground.common, nullptr};
 
 constinit const MouseArea avionicsMouseAreas[] = {
-    parentArea(kWholeGauge, 0xAB0F),
+    parentArea(kWholeGauge, tooltip::AVIONICS_MASTER_SWITCH),
     keyArea(box(layout::kSwitchArea), cursor::kHand, mouse_flag::kClick, key::AVIONICS_MASTER_TOGGLE),
     endOfParent(),
     endOfList(),
@@ -90,16 +81,9 @@ constinit const MouseArea avionicsMouseAreas[] = {
 
 }  // namespace
 
-GaugeHeader panelFuel = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "PanelFuel", .elementList = panelFuelElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 500, .mouseAreas = panelFuelMouseAreas,
-    .gaugeCallback = PanelFuelCallback,
-};
+GaugeHeader panelFuel = gaugeHeader("PanelFuel", panelFuelElements, 500, panelFuelMouseAreas, PanelFuelCallback);
 
-GaugeHeader avionics = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "Avionics", .elementList = avionicsElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 30, .mouseAreas = avionicsMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader avionics = gaugeHeader("Avionics", avionicsElements, 30, avionicsMouseAreas);
 
 }  // namespace fuel_avionics
 

@@ -4,7 +4,7 @@
 // Reads:    GEAR_EXTENSION (the lamps), GEAR_HANDLE_POSITION (the lever picture),
 //           GEAR_LEVER_COMPANION (with lookup_var, before a lever click)
 // Sends:    GEAR_UP, GEAR_DOWN, GEAR_COMPANION_TOGGLE
-// Windows:  1011 toggled by GearPos's lamp area
+// Windows:  LANDING_GEAR toggled by GearPos's lamp area
 // Module data: GearCompanionVar
 #include "gear_layout.h"
 #include "module.h"
@@ -22,8 +22,6 @@ namespace {
 // Two-state host value that GEAR_COMPANION_TOGGLE flips: the lever keeps it at 1 while the gear is
 // selected up and at 0 while it is selected down.
 constinit ModuleVariable GearCompanionVar = {.token = var::GEAR_LEVER_COMPANION};
-
-constexpr PanelWindowId kGearWindow = 1011;
 
 // 10 %, 90 %, 5 % and 95 % of the full extension of 16383.
 constexpr FLOAT64 kWaterLampsBelow = 1638.3;
@@ -61,11 +59,6 @@ BOOL GAUGE_CALL GearDownClick(Point*, UINT32) {
     return kFalse;
 }
 
-BOOL GAUGE_CALL GearWindowClick(Point*, UINT32) {
-    host().panel_window_toggle(kGearWindow);
-    return kFalse;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The lamps stand alike in both gauges. An element belongs to one gauge and carries the host's
 // drawing state, so each gauge has its own three; they share one failure list.
@@ -92,11 +85,8 @@ constinit IconElement pumpLamp =
 // ---------------------------------------------------------------------------------------------
 // GearPos: the lever, then the lamps.
 
-constinit IconElement gearPosLever = {
-    .common = {.kind = kIcon, .resourceId = layout::kLever.id, .position = at(layout::kLever), .gauge = &gearPos,
-               .imageFlags = image_flag::kTransparentErase},
-    .source = {.token = var::GEAR_HANDLE_POSITION}, .switchType = 0, .pictureCount = 2, .updateCallback = LeverPicture,
-};
+constinit IconElement gearPosLever = icon(layout::kLever.id, 2, at(layout::kLever), &gearPos, var::GEAR_HANDLE_POSITION,
+                                          LeverPicture, image_flag::kTransparentErase);
 constinit Element* const gearPosChildren[] = {
     &gearPosLever.common, &landLamps<GearPosGauge>.common, &waterLamps<GearPosGauge>.common,
     &pumpLamp<GearPosGauge>.common, nullptr,
@@ -105,10 +95,11 @@ constinit StaticImageElement gearPosBackground = background(layout::kPlate, &gea
 constinit Element* const gearPosElements[] = {&gearPosBackground.common, nullptr};
 
 constinit const MouseArea gearPosMouseAreas[] = {
-    parentArea(kWholeGauge, 0xAB30),
+    parentArea(kWholeGauge, tooltip::LANDING_GEAR),
     functionArea({337, 50, 60, 100}, cursor::kUpArrow, mouse_flag::kClick, GearUpClick),
     functionArea({337, 150, 60, 100}, cursor::kDownArrow, mouse_flag::kClick, GearDownClick),
-    functionArea({85, 65, 120, 200}, cursor::kHand, mouse_flag::kClick, GearWindowClick),
+    functionArea({85, 65, 120, 200}, cursor::kHand, mouse_flag::kClick,
+                 ToggleWindowClick<window::LANDING_GEAR, WindowClickAnswer::kFalse>),
     endOfParent(),
     endOfList(),
 };
@@ -124,7 +115,7 @@ constinit StaticImageElement gearPosVCBackground = background(layout::kPlate, &g
 constinit Element* const gearPosVCElements[] = {&gearPosVCBackground.common, nullptr};
 
 constinit const MouseArea gearPosVCMouseAreas[] = {
-    parentArea(kWholeGauge, 0xAB30),
+    parentArea(kWholeGauge, tooltip::LANDING_GEAR),
     keyArea({337, 50, 60, 100}, cursor::kUpArrow, mouse_flag::kClick, key::GEAR_UP),
     keyArea({337, 150, 60, 100}, cursor::kDownArrow, mouse_flag::kClick, key::GEAR_DOWN),
     endOfParent(),
@@ -133,15 +124,9 @@ constinit const MouseArea gearPosVCMouseAreas[] = {
 
 }  // namespace
 
-GaugeHeader gearPos = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "GearPos", .elementList = gearPosElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 250, .mouseAreas = gearPosMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader gearPos = gaugeHeader("GearPos", gearPosElements, 250, gearPosMouseAreas);
 
-GaugeHeader gearPosVC = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "GearPosVC", .elementList = gearPosVCElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 250, .mouseAreas = gearPosVCMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader gearPosVC = gaugeHeader("GearPosVC", gearPosVCElements, 250, gearPosVCMouseAreas);
 
 }  // namespace landing_gear
 

@@ -1,12 +1,12 @@
 // RadioAdfZ3V: the King KR 87 ADF. The USE window shows the host's ADF frequency to the tenth of a
 // kilohertz, the tuning areas send the host its digit-group events, the OFF/VOL knob switches the
-// display, and the left end of the unit toggles panel window 50. The STBY/TIMER window stays dark.
+// display, and the left end of the unit toggles the radio stack's window. The STBY/TIMER window stays dark.
 //
 // Reads:    ADF_FREQUENCY, ADF_FREQUENCY_EXTENSION (the USE window, and with lookup_var when the
 //           gauge is created), ADF_WINDOW_SPARE_SOURCE (bound, never read)
 // Sends:    bound to areas: ADF_HUNDREDS_UP/DOWN, ADF_TENS_UP/DOWN, ADF_UNITS_UP/DOWN,
 //           ADF_TENTHS_UP/DOWN
-// Windows:  50 toggled by the left end of the unit
+// Windows:  RADIO_STACK toggled by the left end of the unit
 // Module data: adfPower, adfFrequencyVar, adfExtensionVar
 #include "adf_layout.h"
 #include "radio_conventions.h"
@@ -23,7 +23,6 @@ constinit SINT8 adfPower = 1;
 constinit ModuleVariable adfFrequencyVar = {.token = var::ADF_FREQUENCY};
 constinit ModuleVariable adfExtensionVar = {.token = var::ADF_FREQUENCY_EXTENSION};
 
-constexpr PanelWindowId kRadioWindow = 50;
 
 // Thousands and tenths come from the extension, hundreds, tens and units from the frequency; the
 // thousands digit is always written.
@@ -41,11 +40,6 @@ FLOAT64 GAUGE_CALL FrequencyText(StringElement* window) {
 
 // Writes no text, so the window shows only its black background.
 FLOAT64 GAUGE_CALL StandbyWindow(StringElement*) { return bcdBits(adfFrequencyVar); }
-
-BOOL GAUGE_CALL RadioWindowClick(Point*, UINT32) {
-    host().panel_window_toggle(kRadioWindow);
-    return kFalse;
-}
 
 // Keeps the frequency of the moment the gauge is created.
 void GAUGE_CALL AdfCallback(GaugeHeader*, ServiceCode code, UINT32) {
@@ -80,7 +74,7 @@ constinit const MouseArea mouseAreas[] = {
     functionArea({438, 90, 15, 30}, cursor::kDownArrow, mouse_flag::kClick, PowerOffClick<adfPower>),
     functionArea({454, 90, 15, 30}, cursor::kUpArrow, mouse_flag::kClick, PowerOnClick<adfPower>),
     // Tuning: the upper row raises, the lower row lowers hundreds, tens, units and tenths.
-    parentArea({115, 70, 150, 70}, 0xA709),
+    parentArea({115, 70, 150, 70}, tooltip::ADF_TUNING),
     keyArea({0, 0, 30, 29}, cursor::kUpArrow, mouse_flag::kClickRepeat, key::ADF_HUNDREDS_UP),
     keyArea({0, 30, 30, 29}, cursor::kDownArrow, mouse_flag::kClickRepeat, key::ADF_HUNDREDS_DOWN),
     keyArea({50, 0, 30, 29}, cursor::kUpArrow, mouse_flag::kClickRepeat, key::ADF_TENS_UP),
@@ -90,16 +84,14 @@ constinit const MouseArea mouseAreas[] = {
     keyArea({110, 0, 30, 29}, cursor::kUpArrow, mouse_flag::kClickRepeat, key::ADF_TENTHS_UP),
     keyArea({110, 30, 30, 29}, cursor::kDownArrow, mouse_flag::kClickRepeat, key::ADF_TENTHS_DOWN),
     endOfParent(),
-    functionArea({0, 0, 110, 140}, cursor::kHand, mouse_flag::kClick, RadioWindowClick),
+    functionArea({0, 0, 110, 140}, cursor::kHand, mouse_flag::kClick,
+                 ToggleWindowClick<window::RADIO_STACK, WindowClickAnswer::kFalse>),
     endOfParent(),
     endOfList(),
 };
 
 }  // namespace
 
-GaugeHeader radioAdf = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "RadioAdfZ3V", .elementList = elements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 400, .mouseAreas = mouseAreas, .gaugeCallback = AdfCallback,
-};
+GaugeHeader radioAdf = gaugeHeader("RadioAdfZ3V", elements, 400, mouseAreas, AdfCallback);
 
 }  // namespace radio_stack

@@ -84,13 +84,13 @@ constexpr Box kWholeButton{0, 0, layout::kButtonWidth, layout::kButtonHeight};
 
 constinit const MouseArea mouseAreas[] = {
     parentArea(kWholeGauge),
-    parentArea({3, 11, 24, 25}, 0xAB49), endOfParent(),  // A lamp
-    parentArea({28, 11, 24, 25}, 0xAB47), endOfParent(),  // O lamp
-    parentArea({53, 11, 24, 25}, 0xAB48), endOfParent(),  // M lamp
-    parentArea(button(layout::kCom1), 0x324E),
+    parentArea({3, 11, 24, 25}, tooltip::INNER_MARKER_LAMP), endOfParent(),  // A lamp
+    parentArea({28, 11, 24, 25}, tooltip::OUTER_MARKER_LAMP), endOfParent(),  // O lamp
+    parentArea({53, 11, 24, 25}, tooltip::MIDDLE_MARKER_LAMP), endOfParent(),  // M lamp
+    parentArea(button(layout::kCom1), tooltip::AUDIO_COM1_BUTTON),
     keyArea(kWholeButton, cursor::kHand, mouse_flag::kClick, key::COM1_SELECT),
     endOfParent(),
-    parentArea(button(layout::kCom2), 0x324F),
+    parentArea(button(layout::kCom2), tooltip::AUDIO_COM2_BUTTON),
     keyArea(kWholeButton, cursor::kHand, mouse_flag::kClick, key::COM2_SELECT),
     endOfParent(),
     parentArea(button(layout::kNav1)),
@@ -122,14 +122,8 @@ constinit const MouseArea mouseAreas[] = {
 
 }  // namespace
 
-GaugeHeader radioAudio = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "RadioAudioZ3V", .elementList = elements<MainPanel>,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 400, .mouseAreas = mouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader radioAudio = gaugeHeader("RadioAudioZ3V", elements<MainPanel>, 400, mouseAreas);
 
-GaugeHeader radioAudioVfr = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "RadioAudioZ3VVFR", .elementList = elements<VfrPanel>,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 400, .mouseAreas = mouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader radioAudioVfr = gaugeHeader("RadioAudioZ3VVFR", elements<VfrPanel>, 400, mouseAreas);
 
 }  // namespace radio_stack

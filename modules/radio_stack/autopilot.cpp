@@ -149,22 +149,22 @@ constinit Element* const elements[] = {&face.common, nullptr};
 
 constinit const MouseArea mouseAreas[] = {
     parentArea(kWholeGauge),
-    parentArea({99, 34, 34, 25}, 0xAD87),  // HDG SEL
+    parentArea({99, 34, 34, 25}, tooltip::AUTOPILOT_HEADING_SELECT_BUTTON),  // HDG SEL
     keyArea({0, 0, 33, 24}, cursor::kHand, mouse_flag::kClick, key::AUTOPILOT_HDG_SEL),
     endOfParent(),
-    parentArea({134, 34, 34, 25}, 0xAD83),  // NAV INT
+    parentArea({134, 34, 34, 25}, tooltip::AUTOPILOT_NAV_INTERCEPT_BUTTON),  // NAV INT
     keyArea({0, 0, 33, 24}, cursor::kHand, mouse_flag::kClick, key::AUTOPILOT_NAV_INT),
     endOfParent(),
-    parentArea({168, 34, 34, 25}, 0xAD85),  // NAV TRK
+    parentArea({168, 34, 34, 25}, tooltip::AUTOPILOT_NAV_TRACK_BUTTON),  // NAV TRK
     keyArea({0, 0, 33, 24}, cursor::kHand, mouse_flag::kClick, key::AUTOPILOT_NAV_TRK),
     endOfParent(),
-    parentArea({234, 34, 34, 25}, 0xAD82),  // BACK CRS
+    parentArea({234, 34, 34, 25}, tooltip::AUTOPILOT_BACK_COURSE_BUTTON),  // BACK CRS
     keyArea({0, 0, 33, 24}, cursor::kHand, mouse_flag::kClick, key::AUTOPILOT_BACK_CRS),
     endOfParent(),
-    parentArea({78, 91, 23, 37}, 0xAB0E),  // A/P rocker
+    parentArea({78, 91, 23, 37}, tooltip::AUTOPILOT_MASTER_SWITCH),  // A/P rocker
     keyArea({0, 0, 22, 36}, cursor::kHand, mouse_flag::kClick, key::AUTOPILOT_MASTER_TOGGLE),
     endOfParent(),
-    parentArea({262, 92, 23, 37}, 0xAB4D),  // NAV 1/2 rocker
+    parentArea({262, 92, 23, 37}, tooltip::NAV_GPS_SWITCH),  // NAV 1/2 rocker
     keyArea({0, 0, 22, 36}, cursor::kHand, mouse_flag::kClick, key::GPS_DRIVES_NAV_TOGGLE),
     endOfParent(),
     // HI SENS has no parent of its own and no tooltip.
@@ -182,9 +182,6 @@ constinit const MouseArea mouseAreas[] = {
 
 }  // namespace
 
-GaugeHeader radioAp2 = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "RadioAP2", .elementList = elements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 200, .mouseAreas = mouseAreas, .gaugeCallback = TurnLogic,
-};
+GaugeHeader radioAp2 = gaugeHeader("RadioAP2", elements, 200, mouseAreas, TurnLogic);
 
 }  // namespace radio_stack

@@ -127,7 +127,7 @@ constinit const MouseArea mouseAreas[] = {
     functionArea({43, 83, 14, 40}, cursor::kDownArrow, mouse_flag::kClick, PowerOffClick<com1Nav1Power>),
     functionArea({58, 83, 14, 40}, cursor::kUpArrow, mouse_flag::kClick, PowerOnClick<com1Nav1Power>),
     // Under the COM standby window: whole megahertz down and up, fraction down and up.
-    parentArea({110, 60, 80, 30}, 0xA701),
+    parentArea({110, 60, 80, 30}, tooltip::COM1_TUNING),
     keyArea({0, 0, 19, 29}, cursor::kDownArrow, mouse_flag::kClickRepeat, key::COM1_WHOLE_MHZ_DOWN),
     keyArea({20, 0, 19, 29}, cursor::kUpArrow, mouse_flag::kClickRepeat, key::COM1_WHOLE_MHZ_UP),
     keyArea({40, 0, 19, 29}, cursor::kDownArrow, mouse_flag::kClickRepeat, key::COM1_FRACTION_DOWN),
@@ -136,7 +136,7 @@ constinit const MouseArea mouseAreas[] = {
     // A click on a button still drawn pressed releases it, and swaps the frequencies all the same.
     functionArea({85, 75, 30, 20}, cursor::kHand, mouse_flag::kClick, FlipAndSend<comSwapPressed, key::COM1_SWAP>),
     // Under the NAV standby window, the same way.
-    parentArea({290, 60, 80, 30}, 0xA714),
+    parentArea({290, 60, 80, 30}, tooltip::NAV1_TUNING),
     keyArea({0, 0, 19, 29}, cursor::kDownArrow, mouse_flag::kClickRepeat, key::NAV1_WHOLE_MHZ_DOWN),
     keyArea({20, 0, 19, 29}, cursor::kUpArrow, mouse_flag::kClickRepeat, key::NAV1_WHOLE_MHZ_UP),
     keyArea({40, 0, 19, 29}, cursor::kDownArrow, mouse_flag::kClickRepeat, key::NAV1_FRACTION_DOWN),
@@ -151,14 +151,8 @@ constinit const MouseArea mouseAreas[] = {
 
 }  // namespace
 
-GaugeHeader radioCom1Nav1 = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "RadioCom1Nav1Z3V", .elementList = elements<MainPanel>,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 400, .mouseAreas = mouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader radioCom1Nav1 = gaugeHeader("RadioCom1Nav1Z3V", elements<MainPanel>, 400, mouseAreas);
 
-GaugeHeader radioCom1Nav1Vfr = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "RadioCom1Nav1Z3VVFR", .elementList = elements<VfrPanel>,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 400, .mouseAreas = mouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader radioCom1Nav1Vfr = gaugeHeader("RadioCom1Nav1Z3VVFR", elements<VfrPanel>, 400, mouseAreas);
 
 }  // namespace radio_stack

@@ -96,14 +96,14 @@ constinit const MouseArea mouseAreas[] = {
     functionArea({48, 30, 45, 170}, cursor::kHand, mouse_flag::kClick, FlipAndSend<comMemoryChannel, key::COM2_SWAP>),
     functionArea({605, 30, 45, 170}, cursor::kHand, mouse_flag::kClick, FlipAndSend<navMemoryChannel, key::NAV2_SWAP>),
     // COM tuning knob: whole megahertz down and up, fraction down and up.
-    parentArea({110, 100, 210, 80}, 0xA712),
+    parentArea({110, 100, 210, 80}, tooltip::COM2_TUNING),
     keyArea({5, 0, 50, 79}, cursor::kDownArrow, mouse_flag::kClickRepeat, key::COM2_WHOLE_MHZ_DOWN),
     keyArea({60, 0, 50, 79}, cursor::kUpArrow, mouse_flag::kClickRepeat, key::COM2_WHOLE_MHZ_UP),
     keyArea({120, 0, 35, 79}, cursor::kDownArrow, mouse_flag::kClickRepeat, key::COM2_FRACTION_DOWN),
     keyArea({156, 0, 35, 79}, cursor::kUpArrow, mouse_flag::kClickRepeat, key::COM2_FRACTION_UP),
     endOfParent(),
     // NAV tuning knob, the same way.
-    parentArea({393, 100, 210, 80}, 0xA716),
+    parentArea({393, 100, 210, 80}, tooltip::NAV2_TUNING),
     keyArea({5, 0, 50, 79}, cursor::kDownArrow, mouse_flag::kClickRepeat, key::NAV2_WHOLE_MHZ_DOWN),
     keyArea({60, 0, 50, 79}, cursor::kUpArrow, mouse_flag::kClickRepeat, key::NAV2_WHOLE_MHZ_UP),
     keyArea({120, 0, 35, 79}, cursor::kDownArrow, mouse_flag::kClickRepeat, key::NAV2_FRACTION_DOWN),
@@ -117,9 +117,6 @@ constinit const MouseArea mouseAreas[] = {
 
 }  // namespace
 
-GaugeHeader radioCom2Nav2 = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "RadioCom2Nav2Z3V", .elementList = elements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 400, .mouseAreas = mouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader radioCom2Nav2 = gaugeHeader("RadioCom2Nav2Z3V", elements, 400, mouseAreas);
 
 }  // namespace radio_stack

@@ -93,10 +93,10 @@ constinit StaticImageElement face = background(layout::kFace, &radioDme, childre
 constinit Element* const elements[] = {&face.common, nullptr};
 
 constinit const MouseArea mouseAreas[] = {
-    parentArea(kWholeGauge, 0xA704),
+    parentArea(kWholeGauge, tooltip::DME),
     functionArea({367, 77, 29, 30}, cursor::kDownArrow, mouse_flag::kClick, PowerOffClick<dmePower>),
     functionArea({397, 77, 29, 30}, cursor::kUpArrow, mouse_flag::kClick, PowerOnClick<dmePower>),
-    parentArea({376, 33, 60, 30}, 0xA708),
+    parentArea({376, 33, 60, 30}, tooltip::DME_SOURCE_SWITCH),
     functionArea({0, 0, 59, 29}, cursor::kHand, mouse_flag::kClick, SourceSwitchClick),
     endOfParent(),
     endOfParent(),
@@ -105,9 +105,6 @@ constinit const MouseArea mouseAreas[] = {
 
 }  // namespace
 
-GaugeHeader radioDme = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "RadioDME", .elementList = elements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 200, .mouseAreas = mouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader radioDme = gaugeHeader("RadioDME", elements, 200, mouseAreas);
 
 }  // namespace radio_stack

@@ -104,7 +104,7 @@ constinit StaticImageElement face = background(layout::kFace, &radioTrans, child
 constinit Element* const elements[] = {&face.common, nullptr};
 
 constinit const MouseArea mouseAreas[] = {
-    parentArea(kWholeGauge, 0xA70A),
+    parentArea(kWholeGauge, tooltip::TRANSPONDER),
     functionArea({456, 42, 40, 100}, cursor::kDownArrow, mouse_flag::kClick, ModeKnobLeft),
     functionArea({500, 42, 40, 100}, cursor::kUpArrow, mouse_flag::kClick, ModeKnobRight),
     // The digit knobs advance the thousands, hundreds, tens and units digits.
@@ -118,9 +118,6 @@ constinit const MouseArea mouseAreas[] = {
 
 }  // namespace
 
-GaugeHeader radioTrans = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "RadioTrans", .elementList = elements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 200, .mouseAreas = mouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader radioTrans = gaugeHeader("RadioTrans", elements, 200, mouseAreas);
 
 }  // namespace radio_stack

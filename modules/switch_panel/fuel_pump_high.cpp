@@ -65,12 +65,8 @@ BOOL GAUGE_CALL FuelPumpHighPress(Point*, UINT32) {
     return kFalse;
 }
 
-constinit IconElement fuelPumpHighRocker = {
-    .common = {.kind = kIcon, .resourceId = layout::kFuelPumpHighRocker.id,
-               .position = at(layout::kFuelPumpHighRocker), .gauge = &swFuelPumpHigh,
-               .imageFlags = image_flag::kTransparentErase},
-    .source = {}, .switchType = 0, .pictureCount = 2, .updateCallback = FuelPumpHighPicture,
-};
+constinit IconElement fuelPumpHighRocker = icon(layout::kFuelPumpHighRocker.id, 2, at(layout::kFuelPumpHighRocker),
+                                                &swFuelPumpHigh, 0, FuelPumpHighPicture, image_flag::kTransparentErase);
 constinit Element* const fuelPumpHighChildren[] = {&fuelPumpHighRocker.common, nullptr};
 constinit StaticImageElement fuelPumpHighPlate =
     background(layout::kFuelPumpHighPlate.id, &swFuelPumpHigh, fuelPumpHighChildren);
@@ -78,7 +74,7 @@ constinit Element* const fuelPumpHighElements[] = {&fuelPumpHighPlate.common, nu
 
 // The tooltip is the normal fuel pump switch's.
 constinit const MouseArea fuelPumpHighAreas[] = {
-    parentArea(kWholeGauge, 0xAB67),
+    parentArea(kWholeGauge, tooltip::FUEL_PUMP_SWITCH),
     functionArea({0, 0, 16, 51}, cursor::kHand, mouse_flag::kClick, FuelPumpHighPress),
     endOfParent(),
     endOfList(),
@@ -86,10 +82,7 @@ constinit const MouseArea fuelPumpHighAreas[] = {
 
 }  // namespace
 
-constinit GaugeHeader swFuelPumpHigh = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "SWfuelph", .elementList = fuelPumpHighElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 16, .mouseAreas = fuelPumpHighAreas,
-    .gaugeCallback = NamedVariableSync,
-};
+constinit GaugeHeader swFuelPumpHigh =
+    gaugeHeader("SWfuelph", fuelPumpHighElements, 16, fuelPumpHighAreas, NamedVariableSync);
 
 }  // namespace switch_panel

@@ -71,10 +71,8 @@ constexpr SliderElement flapDot(const layout::PictureBox& box, GaugeHeader* gaug
 }
 
 constexpr IconElement flapHandle(const layout::PictureBox& box, GaugeHeader* gauge) {
-    return {.common = {.kind = kIcon, .resourceId = box.id, .position = at(box), .gauge = gauge,
-                       .imageFlags = image_flag::kTransparentErase},
-            .source = {.token = var::FLAP_HANDLE_POSITION}, .switchType = 0, .pictureCount = layout::kFlapDetents,
-            .updateCallback = FlapDetent};
+    return icon(box.id, layout::kFlapDetents, at(box), gauge, var::FLAP_HANDLE_POSITION, FlapDetent,
+                image_flag::kTransparentErase);
 }
 
 // The detent areas, the same boxes in both gauges' flap parents.
@@ -131,7 +129,7 @@ constinit Element* const quadrantElements[] = {&quadrantPlate.common, nullptr};
 
 constinit const MouseArea quadrantAreas[] = {
     parentArea(kWholeGauge),
-    parentArea({0, 180, 380, 170}, 0xAB20),
+    parentArea({0, 180, 380, 170}, tooltip::POWER_LEVERS),
     functionArea({30, 50, 110, 124}, cursor::kHand, mouse_flag::kClickDrag,
                  KnobDrag<key::THROTTLE_INCREASE, key::THROTTLE_DECREASE, ThrottleDragY>),
     functionArea({160, 50, 120, 124}, cursor::kHand, mouse_flag::kClickDrag,
@@ -139,7 +137,7 @@ constinit const MouseArea quadrantAreas[] = {
     functionArea({280, 50, 160, 124}, cursor::kHand, mouse_flag::kClickDrag,
                  KnobDrag<key::MIXTURE_INCREASE, key::MIXTURE_DECREASE, MixtureDragY>),
     endOfParent(),
-    parentArea({410, 0, 61, 171}, 0xAB7D),
+    parentArea({410, 0, 61, 171}, tooltip::FLAP_HANDLE),
     flapDetentArea(0),
     flapDetentArea(1),
     flapDetentArea(2),
@@ -161,7 +159,7 @@ constinit StaticImageElement flapPlate = background(layout::kFlapPlate.id, &flap
 constinit Element* const flapElements[] = {&flapPlate.common, nullptr};
 
 constinit const MouseArea flapAreas[] = {
-    parentArea(kWholeGauge, 0xAB7D),
+    parentArea(kWholeGauge, tooltip::FLAP_HANDLE),
     flapDetentArea(0),
     flapDetentArea(1),
     flapDetentArea(2),
@@ -173,17 +171,14 @@ constinit const MouseArea flapAreas[] = {
 // ---------------------------------------------------------------------------------------------
 // Primer: the knob head over the bezel and shaft.
 
-constinit IconElement primerKnob = {
-    .common = {.kind = kIcon, .resourceId = layout::kPrimerKnob.id, .position = at(layout::kPrimerKnob),
-               .gauge = &primer, .imageFlags = image_flag::kTransparentErase},
-    .source = {}, .switchType = 0, .pictureCount = 2, .updateCallback = PrimerPicture,
-};
+constinit IconElement primerKnob =
+    icon(layout::kPrimerKnob.id, 2, at(layout::kPrimerKnob), &primer, 0, PrimerPicture, image_flag::kTransparentErase);
 constinit Element* const primerChildren[] = {&primerKnob.common, nullptr};
 constinit StaticImageElement primerPlate = background(layout::kPrimerPlate.id, &primer, primerChildren);
 constinit Element* const primerElements[] = {&primerPlate.common, nullptr};
 
 constinit const MouseArea primerAreas[] = {
-    parentArea(kWholeGauge, 0xA03D),
+    parentArea(kWholeGauge, tooltip::PRIMER),
     keyArea({10, 10, 45, 60}, cursor::kHand, mouse_flag::kClick, key::PRIMER),
     endOfParent(),
     endOfList(),
@@ -191,19 +186,10 @@ constinit const MouseArea primerAreas[] = {
 
 }  // namespace
 
-constinit GaugeHeader panelC = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "PanelC", .elementList = quadrantElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 508, .mouseAreas = quadrantAreas, .gaugeCallback = nullptr,
-};
+constinit GaugeHeader panelC = gaugeHeader("PanelC", quadrantElements, 508, quadrantAreas);
 
-constinit GaugeHeader flap = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "Flap", .elementList = flapElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 30, .mouseAreas = flapAreas, .gaugeCallback = nullptr,
-};
+constinit GaugeHeader flap = gaugeHeader("Flap", flapElements, 30, flapAreas);
 
-constinit GaugeHeader primer = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "Primer", .elementList = primerElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 80, .mouseAreas = primerAreas, .gaugeCallback = nullptr,
-};
+constinit GaugeHeader primer = gaugeHeader("Primer", primerElements, 80, primerAreas);
 
 }  // namespace switch_panel

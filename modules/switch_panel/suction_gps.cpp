@@ -9,11 +9,11 @@
 //           AUTOPILOT_NAV_MODE_ENGAGED (with lookup_var); the GPS data record's approach fields
 // Sends:    AUTOPILOT_NAV_TRK, AUTOPILOT_MASTER_TOGGLE (GPS APR); GPS_DRIVES_NAV_TOGGLE (by the host,
 //           from the NAV GPS area)
-// Windows:  1012 toggled by Garmin's annunciator row
+// Windows:  GPS toggled by Garmin's annunciator row
 // Module data: GpsDataRecord, GpsApproachState, GarminVars, GarminVfrVars
 #include <cmath>
-#include <cstring>
 
+#include "gps_data.h"
 #include "suction_gps_layout.h"
 #include "switch_gauges.h"
 
@@ -56,7 +56,7 @@ constinit StaticImageElement suctionDial = background(layout::kSuctionDial.id, &
 constinit Element* const suctionElements[] = {&suctionDial.common, nullptr};
 
 constinit const MouseArea suctionAreas[] = {
-    parentArea(kWholeGauge, 0xAB66),
+    parentArea(kWholeGauge, tooltip::SUCTION_GAUGE),
     endOfParent(),
     endOfList(),
 };
@@ -64,36 +64,17 @@ constinit const MouseArea suctionAreas[] = {
 // ---------------------------------------------------------------------------------------------
 // The GPS data record, bound at the first pre-draw of either unit at which the host has it.
 
-constexpr char kGpsRecordName[] = "FS2002 GPS DATA";
-// The approach fields lie within the first 176 bytes; a shorter record has none of them.
-constexpr UINT32 kGpsRecordLeastSize = 0xB0;
-constexpr std::size_t kFirstApproachField = 0x40;
-constexpr std::size_t kSecondApproachField = 0x44;
-constexpr std::size_t kThirdApproachField = 0x48;
-static_assert(kThirdApproachField + sizeof(UINT32) <= kGpsRecordLeastSize);
-
 constinit const unsigned char* GpsDataRecord = nullptr;
 // The last approach annunciator result of either unit: -1 neither lamp, 0 ARM, 1 ACTV.
 constinit SINT8 GpsApproachState = 1;
 
-void GAUGE_CALL GpsBinding(GaugeHeader*, ServiceCode code, UINT32) {
-    if (code != service_code::kPreDraw || GpsDataRecord != nullptr) return;
-    ModuleVariable record{};
-    host().initialize_var_by_name(&record, kGpsRecordName);
-    GpsDataRecord = static_cast<const unsigned char*>(record.data);
-}
-
-UINT32 gpsRecordWord(std::size_t offset) {
-    UINT32 word;
-    std::memcpy(&word, GpsDataRecord + offset, sizeof word);
-    return word;
-}
+void GAUGE_CALL GpsBinding(GaugeHeader*, ServiceCode code, UINT32) { bindGpsRecord(code, GpsDataRecord); }
 
 // One field of the record, or 0 while there is no record or it is too short to hold the field.
-template <std::size_t offset>
+template <gps::Field<UINT32> field>
 FLOAT64 GpsRecordField() {
-    if (GpsDataRecord == nullptr || gpsRecordWord(0) < kGpsRecordLeastSize) return 0;
-    return gpsRecordWord(offset);
+    if (!gps::holdsFields(GpsDataRecord)) return 0;
+    return gps::read(GpsDataRecord, field);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -129,8 +110,6 @@ struct GarminVfrUnit {
     static constexpr bool activeNeedsNavMode = false;
 };
 
-constexpr PanelWindowId kGpsWindow = 1012;
-
 FLOAT64 GAUGE_CALL NavGpsAnnunciator(IconElement* lamp) { return realValue(lamp->source); }
 
 template <class Unit>
@@ -140,8 +119,9 @@ FLOAT64 GAUGE_CALL ApproachAnnunciator(IconElement*) {
     lookup(vars.gpsDrivesNav);
     if constexpr (Unit::activeNeedsNavMode) lookup(vars.navMode);
     SINT8 approach = -1;
-    if (GpsRecordField<kFirstApproachField>() != 0 || GpsRecordField<kSecondApproachField>() != 0 ||
-        GpsRecordField<kThirdApproachField>() != 0) {
+    // The destination field is the second of the three that show ARM.
+    if (GpsRecordField<gps::FIRST_APPROACH_INDICATION>() != 0 || GpsRecordField<gps::DESTINATION_ACTIVE>() != 0 ||
+        GpsRecordField<gps::THIRD_APPROACH_INDICATION>() != 0) {
         approach = 0;
     }
     const bool coupled = realValue(vars.autopilotMaster) == 1 && realValue(vars.gpsDrivesNav) == 1 &&
@@ -174,19 +154,12 @@ BOOL GAUGE_CALL ApproachButton(Point*, UINT32) {
     return kFalse;
 }
 
-BOOL GAUGE_CALL GpsWindowClick(Point*, UINT32) {
-    host().panel_window_toggle(kGpsWindow);
-    return kFalse;
-}
-
 // Each unit draws its own pair of lamps; both share one failure list.
 constinit const FailureRecord lampFailures[] = {failure(20, 3), failure(21, 3), failure(13, 0), kEndOfFailures};
 
 constexpr IconElement unitLamp(const layout::PictureBox& box, GaugeHeader* gauge, HostVariableToken source,
                                UpdateCallback<IconElement> picture) {
-    return {.common = {.kind = kIcon, .resourceId = box.id, .position = at(box), .gauge = gauge,
-                       .failures = lampFailures, .imageFlags = image_flag::kTransparentEraseBright},
-            .source = {.token = source}, .switchType = 0, .pictureCount = 2, .updateCallback = picture};
+    return icon(box.id, 2, at(box), gauge, source, picture, image_flag::kTransparentEraseBright, lampFailures);
 }
 
 template <class Unit>
@@ -205,10 +178,11 @@ constinit Element* const unitElements[] = {&unitFace<Unit>.common, nullptr};
 constinit const MouseArea garminAreas[] = {
     parentArea(kWholeGauge),
     functionArea(box(layout::kApproachButton), cursor::kHand, mouse_flag::kClick, ApproachButton<GarminUnit>),
-    parentArea(box(layout::kNavGpsButton), 0xAB4D),
+    parentArea(box(layout::kNavGpsButton), tooltip::NAV_GPS_SWITCH),
     keyArea({0, 0, 59, 59}, cursor::kHand, mouse_flag::kClick, key::GPS_DRIVES_NAV_TOGGLE),
     endOfParent(),
-    functionArea({0, 0, 400, 100}, cursor::kHand, mouse_flag::kClick, GpsWindowClick),
+    functionArea({0, 0, 400, 100}, cursor::kHand, mouse_flag::kClick,
+                 ToggleWindowClick<window::GPS, WindowClickAnswer::kFalse>),
     endOfParent(),
     endOfList(),
 };
@@ -216,7 +190,7 @@ constinit const MouseArea garminAreas[] = {
 constinit const MouseArea garminVfrAreas[] = {
     parentArea(kWholeGauge),
     functionArea(box(layout::kApproachButton), cursor::kHand, mouse_flag::kClick, ApproachButton<GarminVfrUnit>),
-    parentArea(box(layout::kNavGpsButton), 0xAB4D),
+    parentArea(box(layout::kNavGpsButton), tooltip::NAV_GPS_SWITCH),
     keyArea({0, 0, 59, 59}, cursor::kHand, mouse_flag::kClick, key::GPS_DRIVES_NAV_TOGGLE),
     endOfParent(),
     endOfParent(),
@@ -225,19 +199,11 @@ constinit const MouseArea garminVfrAreas[] = {
 
 }  // namespace
 
-constinit GaugeHeader succion = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "Succion", .elementList = suctionElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 70, .mouseAreas = suctionAreas, .gaugeCallback = nullptr,
-};
+constinit GaugeHeader succion = gaugeHeader("Succion", suctionElements, 70, suctionAreas);
 
-constinit GaugeHeader garmin = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "Garmin", .elementList = unitElements<GarminUnit>,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 100, .mouseAreas = garminAreas, .gaugeCallback = GpsBinding,
-};
+constinit GaugeHeader garmin = gaugeHeader("Garmin", unitElements<GarminUnit>, 100, garminAreas, GpsBinding);
 
-constinit GaugeHeader garminVfr = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "GarminVFR", .elementList = unitElements<GarminVfrUnit>,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 100, .mouseAreas = garminVfrAreas, .gaugeCallback = GpsBinding,
-};
+constinit GaugeHeader garminVfr =
+    gaugeHeader("GarminVFR", unitElements<GarminVfrUnit>, 100, garminVfrAreas, GpsBinding);
 
 }  // namespace switch_panel

@@ -26,9 +26,7 @@ namespace {
 // shows the picture that the source's value selects.
 constexpr IconElement switchIcon(const layout::PictureBox& box, GaugeHeader* gauge, HostVariableToken source,
                                  UpdateCallback<IconElement> picture) {
-    return {.common = {.kind = kIcon, .resourceId = box.id, .position = at(box), .gauge = gauge,
-                       .imageFlags = image_flag::kTransparentErase},
-            .source = {.token = source}, .switchType = 0, .pictureCount = 2, .updateCallback = picture};
+    return icon(box.id, 2, at(box), gauge, source, picture, image_flag::kTransparentErase);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -54,49 +52,52 @@ constexpr HostSwitch whiteRocker(const char* name, HostVariableToken source, Too
 struct SwLand {
     static constexpr GaugeHeader* gauge = &swLand;
     static constexpr HostSwitch row =
-        whiteRocker("SWland", var::LANDING_LIGHT_SWITCH, 0xAB3E, key::LANDING_LIGHT_TOGGLE);
+        whiteRocker("SWland", var::LANDING_LIGHT_SWITCH, tooltip::LANDING_LIGHT_SWITCH, key::LANDING_LIGHT_TOGGLE);
 };
 struct SwNav {
     static constexpr GaugeHeader* gauge = &swNav;
-    static constexpr HostSwitch row = whiteRocker("SWnav", var::NAVIGATION_LIGHTS_SWITCH, 0xAB3F, key::NAV_LIGHTS_TOGGLE);
+    static constexpr HostSwitch row =
+        whiteRocker("SWnav", var::NAVIGATION_LIGHTS_SWITCH, tooltip::NAVIGATION_LIGHTS_SWITCH, key::NAV_LIGHTS_TOGGLE);
 };
 struct SwStrobe {
     static constexpr GaugeHeader* gauge = &swStrobe;
     static constexpr HostSwitch row =
-        whiteRocker("SWstrobe", var::STROBE_LIGHT_SWITCH, 0xAB42, key::STROBE_LIGHTS_TOGGLE);
+        whiteRocker("SWstrobe", var::STROBE_LIGHT_SWITCH, tooltip::STROBE_LIGHT_SWITCH, key::STROBE_LIGHTS_TOGGLE);
 };
 struct SwPitotHeat {
     static constexpr GaugeHeader* gauge = &swPitotHeat;
     static constexpr HostSwitch row =
-        whiteRocker("SWpitotheat", var::PITOT_HEAT_SWITCH, 0xAB57, key::PITOT_HEAT_TOGGLE);
+        whiteRocker("SWpitotheat", var::PITOT_HEAT_SWITCH, tooltip::PITOT_HEAT_SWITCH, key::PITOT_HEAT_TOGGLE);
 };
 struct SwBeacon {
     static constexpr GaugeHeader* gauge = &swBeacon;
-    static constexpr HostSwitch row = whiteRocker("SWbeacon", var::BEACON_LIGHT_SWITCH, 0xAB3D, key::BEACON_TOGGLE);
+    static constexpr HostSwitch row =
+        whiteRocker("SWbeacon", var::BEACON_LIGHT_SWITCH, tooltip::BEACON_LIGHT_SWITCH, key::BEACON_TOGGLE);
 };
 struct SwAvionics {
     static constexpr GaugeHeader* gauge = &swAvionics;
     static constexpr HostSwitch row = {
         .name = "SWavionics", .widthMm = 20, .plate = layout::kAvionicsPlate, .icon = layout::kAvionicsRocker,
-        .source = var::AVIONICS_MASTER_SWITCH, .tooltip = 0xAB0F, .clickBox = {0, 0, 51, 101},
+        .source = var::AVIONICS_MASTER_SWITCH, .tooltip = tooltip::AVIONICS_MASTER_SWITCH, .clickBox = {0, 0, 51, 101},
         .toggle = key::AVIONICS_MASTER_TOGGLE};
 };
 struct SwTaxi {
     static constexpr GaugeHeader* gauge = &swTaxi;
-    static constexpr HostSwitch row = whiteRocker("SWtaxi", var::TAXI_LIGHT_SWITCH, 0xAB43, key::TAXI_LIGHT_TOGGLE);
+    static constexpr HostSwitch row =
+        whiteRocker("SWtaxi", var::TAXI_LIGHT_SWITCH, tooltip::TAXI_LIGHT_SWITCH, key::TAXI_LIGHT_TOGGLE);
 };
 struct SwPanelLight {
     static constexpr GaugeHeader* gauge = &swPanelLight;
     static constexpr HostSwitch row = {
         .name = "SWpanellight", .widthMm = 70, .plate = layout::kPushButtonPlate, .icon = layout::kPushButton,
-        .source = var::PANEL_LIGHT_SWITCH, .tooltip = 0xAB40, .clickBox = {0, 0, 100, 100},
+        .source = var::PANEL_LIGHT_SWITCH, .tooltip = tooltip::PANEL_LIGHT_SWITCH, .clickBox = {0, 0, 100, 100},
         .toggle = key::PANEL_LIGHTS_TOGGLE};
 };
 struct SwFuelPump {
     static constexpr GaugeHeader* gauge = &swFuelPump;
     static constexpr HostSwitch row = {
         .name = "SWfuelp", .widthMm = 15, .plate = layout::kFuelPumpPlate, .icon = layout::kFuelPumpRocker,
-        .source = var::FUEL_PUMP_SWITCH, .tooltip = 0xAB67, .clickBox = {0, 0, 15, 51},
+        .source = var::FUEL_PUMP_SWITCH, .tooltip = tooltip::FUEL_PUMP_SWITCH, .clickBox = {0, 0, 15, 51},
         .toggle = key::FUEL_PUMP_TOGGLE};
 };
 
@@ -119,9 +120,7 @@ constinit const MouseArea hostSwitchAreas[] = {
 
 template <class Switch>
 constexpr GaugeHeader hostSwitchGauge() {
-    return {.headerVersion = kGaugeHeaderVersion, .gaugeName = Switch::row.name,
-            .elementList = hostSwitchElements<Switch>, GAUGE_FORWARDING_ROUTINES,
-            .defaultWidthMm = Switch::row.widthMm, .mouseAreas = hostSwitchAreas<Switch>, .gaugeCallback = nullptr};
+    return gaugeHeader(Switch::row.name, hostSwitchElements<Switch>, Switch::row.widthMm, hostSwitchAreas<Switch>);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -145,10 +144,10 @@ constinit Element* const masterElements[] = {&masterPlate.common, nullptr};
 
 constinit const MouseArea masterAreas[] = {
     parentArea(kWholeGauge),
-    parentArea(kMasterLeftParent, 0xAB04),
+    parentArea(kMasterLeftParent, tooltip::MASTER_SWITCH_LEFT_HALF),
     keyArea(kMasterHalfChild, cursor::kHand, mouse_flag::kClick, key::MASTER_SWITCH_LEFT_HALF_TOGGLE),
     endOfParent(),
-    parentArea(kMasterRightParent, 0xAB13),
+    parentArea(kMasterRightParent, tooltip::MASTER_SWITCH_RIGHT_HALF),
     keyArea(kMasterHalfChild, cursor::kHand, mouse_flag::kClick, key::MASTER_SWITCH_RIGHT_HALF_TOGGLE),
     endOfParent(),
     endOfParent(),
@@ -205,9 +204,7 @@ constinit const MouseArea localSwitchAreas[] = {
 
 template <class Switch>
 constexpr GaugeHeader localSwitchGauge() {
-    return {.headerVersion = kGaugeHeaderVersion, .gaugeName = Switch::name,
-            .elementList = localSwitchElements<Switch>, GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 70,
-            .mouseAreas = localSwitchAreas<Switch>, .gaugeCallback = nullptr};
+    return gaugeHeader(Switch::name, localSwitchElements<Switch>, 70, localSwitchAreas<Switch>);
 }
 
 }  // namespace
@@ -222,10 +219,7 @@ constinit GaugeHeader swTaxi = hostSwitchGauge<SwTaxi>();
 constinit GaugeHeader swPanelLight = hostSwitchGauge<SwPanelLight>();
 constinit GaugeHeader swFuelPump = hostSwitchGauge<SwFuelPump>();
 
-constinit GaugeHeader swMaster = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "SWmaster", .elementList = masterElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 30, .mouseAreas = masterAreas, .gaugeCallback = nullptr,
-};
+constinit GaugeHeader swMaster = gaugeHeader("SWmaster", masterElements, 30, masterAreas);
 
 constinit GaugeHeader swPanel0 = localSwitchGauge<SwPanel0>();
 constinit GaugeHeader swPanel1 = localSwitchGauge<SwPanel1>();

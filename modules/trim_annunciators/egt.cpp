@@ -11,6 +11,7 @@
 #include "egt_layout.h"
 #include "gauges.h"
 #include "rows.h"
+#include "units.h"
 
 using namespace gauge;
 
@@ -29,13 +30,12 @@ static_assert(layout::kReferenceScale[1].value == kHighestReference);
 // Starts in the middle of its range.
 constinit FLOAT64 EgtReference = 8192;
 
-constexpr FLOAT64 kRankineToFahrenheit = 459.67;
 constexpr FLOAT64 kColdest = layout::kTemperatureScale[0].value;
 constexpr FLOAT64 kHottest = layout::kTemperatureScale[2].value;
 
 // Held to the scale's two stops; a reading that is no number rests at the cold stop.
 FLOAT64 GAUGE_CALL TemperaturePointer(NeedleElement* pointer) {
-    const FLOAT64 fahrenheit = realValue(pointer->source) - kRankineToFahrenheit;
+    const FLOAT64 fahrenheit = fahrenheitFromRankine(realValue(pointer->source));
     if (fahrenheit > kHottest) return kHottest;
     if (fahrenheit < kColdest || std::isnan(fahrenheit)) return kColdest;
     return fahrenheit;
@@ -85,8 +85,8 @@ constinit Element* const egtElements[] = {&face.common, nullptr};
 
 // The knob's left half lowers the reference, its right half raises it, again each cycle while held.
 constinit const MouseArea egtMouseAreas[] = {
-    parentArea(kWholeGauge, 0xAB1D),
-    parentArea(box(layout::kKnobArea), 0xAB1D),
+    parentArea(kWholeGauge, tooltip::EXHAUST_GAS_TEMPERATURE),
+    parentArea(box(layout::kKnobArea), tooltip::EXHAUST_GAS_TEMPERATURE),
     functionArea(box(layout::kLowerHalf), cursor::kDownArrow, mouse_flag::kClickRepeat, MoveEgtReference<-kReferenceStep>),
     functionArea(box(layout::kRaiseHalf), cursor::kUpArrow, mouse_flag::kClickRepeat, MoveEgtReference<kReferenceStep>),
     endOfParent(),
@@ -96,9 +96,6 @@ constinit const MouseArea egtMouseAreas[] = {
 
 }  // namespace
 
-GaugeHeader egt = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "Egt", .elementList = egtElements, GAUGE_FORWARDING_ROUTINES,
-    .defaultWidthMm = 60, .mouseAreas = egtMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader egt = gaugeHeader("Egt", egtElements, 60, egtMouseAreas);
 
 }  // namespace trim_annunciators

@@ -52,18 +52,12 @@ template <class Gauge>
 constinit Element* const lampElements[] = {&housing<Gauge>.common, nullptr};
 
 // A parent with no tooltip and no child: the lamp does not react to clicks.
-constinit const MouseArea lampMouseAreas[] = {parentArea(kWholeGauge, 0), endOfParent(), endOfList()};
+constinit const MouseArea lampMouseAreas[] = {parentArea(kWholeGauge), endOfParent(), endOfList()};
 
 }  // namespace
 
-GaugeHeader lowVolt = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "LowVolt", .elementList = lampElements<LowVoltGauge>,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 20, .mouseAreas = lampMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader lowVolt = gaugeHeader("LowVolt", lampElements<LowVoltGauge>, 20, lampMouseAreas);
 
-GaugeHeader lowVoltVfr = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "LowVoltVFR", .elementList = lampElements<LowVoltVfrGauge>,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 20, .mouseAreas = lampMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader lowVoltVfr = gaugeHeader("LowVoltVFR", lampElements<LowVoltVfrGauge>, 20, lampMouseAreas);
 
 }  // namespace trim_annunciators

@@ -83,9 +83,7 @@ BOOL GAUGE_CALL SendTrimEvent(Point*, UINT32) {
 }
 
 constexpr IconElement wheelRim(UINT32 firstPhase, GaugeHeader* gauge, UpdateCallback<IconElement> frame) {
-    return {.common = {.kind = kIcon, .resourceId = firstPhase, .position = {0, 0}, .gauge = gauge,
-                       .imageFlags = image_flag::kBlackTransparent},
-            .source = {.token = 0}, .switchType = 0, .pictureCount = layout::kWheelPhaseCount, .updateCallback = frame};
+    return icon(firstPhase, layout::kWheelPhaseCount, {0, 0}, gauge, 0, frame, image_flag::kBlackTransparent);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -97,9 +95,9 @@ constinit StaticImageElement trimVmoveBackground =
     background(layout::kUprightWheelBackground, &trimVmove, trimVmoveChildren);
 constinit Element* const trimVmoveElements[] = {&trimVmoveBackground.common, nullptr};
 
-// A wheel and its indicator share a tooltip: 0xAB53 the elevator trim's, 0xAB78 the rudder trim's.
+// A wheel and its indicator share a tooltip: the elevator trim's, or the rudder trim's.
 constinit const MouseArea trimVmoveMouseAreas[] = {
-    parentArea(kWholeGauge, 0xAB53),
+    parentArea(kWholeGauge, tooltip::ELEVATOR_TRIM),
     functionArea({0, 0, layout::kWheelThickness, layout::kWheelHalfLength}, cursor::kUpArrow, mouse_flag::kClickRepeat,
                  SendTrimEvent<key::ELEVATOR_TRIM_WHEEL_UPPER_HALF>),
     functionArea({0, layout::kSecondHalfStart, layout::kWheelThickness, layout::kWheelHalfLength}, cursor::kDownArrow,
@@ -117,7 +115,7 @@ constinit StaticImageElement trimHmoveBackground = background(layout::kFlatWheel
 constinit Element* const trimHmoveElements[] = {&trimHmoveBackground.common, nullptr};
 
 constinit const MouseArea trimHmoveMouseAreas[] = {
-    parentArea(kWholeGauge, 0xAB78),
+    parentArea(kWholeGauge, tooltip::RUDDER_TRIM),
     keyArea({0, 0, layout::kWheelHalfLength, layout::kWheelThickness}, cursor::kHand, mouse_flag::kClickRepeat,
             key::RUDDER_TRIM_WHEEL_LEFT_HALF),
     keyArea({layout::kSecondHalfStart, 0, layout::kWheelHalfLength, layout::kWheelThickness}, cursor::kHand,
@@ -139,7 +137,11 @@ constinit Element* const elevadorTrimChildren[] = {&elevatorTab.common, nullptr}
 constinit StaticImageElement elevadorTrimBackground = background(layout::kElevatorSlot, &elevadorTrim, elevadorTrimChildren);
 constinit Element* const elevadorTrimElements[] = {&elevadorTrimBackground.common, nullptr};
 
-constinit const MouseArea elevadorTrimMouseAreas[] = {parentArea(kWholeGauge, 0xAB53), endOfParent(), endOfList()};
+constinit const MouseArea elevadorTrimMouseAreas[] = {
+    parentArea(kWholeGauge, tooltip::ELEVATOR_TRIM),
+    endOfParent(),
+    endOfList(),
+};
 
 // ---------------------------------------------------------------------------------------------
 // RudderTrim: the tab moves 80 pixels right per unit of rudder trim.
@@ -154,28 +156,20 @@ constinit Element* const rudderTrimChildren[] = {&rudderTab.common, nullptr};
 constinit StaticImageElement rudderTrimBackground = background(layout::kRudderStrip, &rudderTrim, rudderTrimChildren);
 constinit Element* const rudderTrimElements[] = {&rudderTrimBackground.common, nullptr};
 
-constinit const MouseArea rudderTrimMouseAreas[] = {parentArea(kWholeGauge, 0xAB78), endOfParent(), endOfList()};
+constinit const MouseArea rudderTrimMouseAreas[] = {
+    parentArea(kWholeGauge, tooltip::RUDDER_TRIM),
+    endOfParent(),
+    endOfList(),
+};
 
 }  // namespace
 
-GaugeHeader trimVmove = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "TrimVmove", .elementList = trimVmoveElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 20, .mouseAreas = trimVmoveMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader trimVmove = gaugeHeader("TrimVmove", trimVmoveElements, 20, trimVmoveMouseAreas);
 
-GaugeHeader trimHmove = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "TrimHmove", .elementList = trimHmoveElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 200, .mouseAreas = trimHmoveMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader trimHmove = gaugeHeader("TrimHmove", trimHmoveElements, 200, trimHmoveMouseAreas);
 
-GaugeHeader elevadorTrim = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "ElevadorTrim", .elementList = elevadorTrimElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 10, .mouseAreas = elevadorTrimMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader elevadorTrim = gaugeHeader("ElevadorTrim", elevadorTrimElements, 10, elevadorTrimMouseAreas);
 
-GaugeHeader rudderTrim = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "RudderTrim", .elementList = rudderTrimElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 100, .mouseAreas = rudderTrimMouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader rudderTrim = gaugeHeader("RudderTrim", rudderTrimElements, 100, rudderTrimMouseAreas);
 
 }  // namespace trim_annunciators

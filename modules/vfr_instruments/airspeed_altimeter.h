@@ -154,7 +154,7 @@ constinit Element* const asiElements[] = {&airspeedDial<Gauge>.common, nullptr};
 
 template <class Gauge>
 constinit const auto asiMouseAreas = mouseList(
-    parentArea(kWholeGauge, 0xAB02),
+    parentArea(kWholeGauge, tooltip::AIRSPEED_INDICATOR),
     readoutToggle<Gauge>(layout::kAirspeedReadoutToggle),
     endOfParent(),
     endOfList());
@@ -228,9 +228,9 @@ constinit Element* const altimetroElements[] = {&altimeterFace<Gauge>.common, nu
 // The knob's halves are relative to the knob's parent.
 template <class Gauge>
 constinit const auto altimetroMouseAreas = mouseList(
-    parentArea(kWholeGauge, 0xAB07),
+    parentArea(kWholeGauge, tooltip::ALTIMETER),
     readoutToggle<Gauge>(layout::kAltimeterReadoutToggle),
-    parentArea(box(layout::kSettingKnob), 0xAB08),
+    parentArea(box(layout::kSettingKnob), tooltip::ALTIMETER_SETTING_KNOB),
     keyArea({0, 0, 32, 64}, cursor::kDownArrow, mouse_flag::kClickRepeat, key::ALTIMETER_SETTING_DOWN),
     keyArea({32, 0, 32, 64}, cursor::kUpArrow, mouse_flag::kClickRepeat, key::ALTIMETER_SETTING_UP),
     endOfParent(),
@@ -240,16 +240,12 @@ constinit const auto altimetroMouseAreas = mouseList(
 // The two gauge headers a module defines from its traits.
 template <class Gauge>
 constexpr GaugeHeader asiHeader() {
-    return {.headerVersion = kGaugeHeaderVersion, .gaugeName = "Asi", .elementList = asiElements<Gauge>,
-            GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 115, .mouseAreas = asiMouseAreas<Gauge>.data(),
-            .gaugeCallback = nullptr};
+    return gaugeHeader("Asi", asiElements<Gauge>, 115, asiMouseAreas<Gauge>.data());
 }
 
 template <class Gauge>
 constexpr GaugeHeader altimetroHeader() {
-    return {.headerVersion = kGaugeHeaderVersion, .gaugeName = "Altimetro", .elementList = altimetroElements<Gauge>,
-            GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 115, .mouseAreas = altimetroMouseAreas<Gauge>.data(),
-            .gaugeCallback = nullptr};
+    return gaugeHeader("Altimetro", altimetroElements<Gauge>, 115, altimetroMouseAreas<Gauge>.data());
 }
 
 }  // namespace

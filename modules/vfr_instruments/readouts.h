@@ -9,18 +9,15 @@ namespace vfr_instruments {
 
 inline constexpr char kBlankText[] = "";
 
-// A readout of the VFR panel: green "Quartz" on grey, centred on one line, driven by one host value.
+// A readout of the VFR panel: the set's readout in green on grey, driven by one host value.
 constexpr gauge::StringElement readout(gauge::Box box, gauge::GaugeHeader* owner, gauge::HostVariableToken source,
                                        gauge::SINT32 maxCharacters,
                                        gauge::UpdateCallback<gauge::StringElement> callback) {
-    using namespace gauge;
-    return {.common = {.kind = kString, .resourceId = kNoResource, .position = {box.x, box.y}, .gauge = owner,
-                       .imageFlags = image_flag::kTransparentEraseBright},
-            .sources = {{.token = source}, {.token = 0}, {.token = 0}},
-            .boxWidth = box.width, .boxHeight = box.height,
-            .textColour = 0x00FF00, .backgroundColour = 0x646464, .highlightColour = 0x5C5C5C,
-            .fontName = "Quartz", .fontWeight = 400, .characterSet = 1, .textFormatFlags = 0x25,
-            .maxCharacters = maxCharacters, .highlights = nullptr, .updateCallback = callback};
+    gauge::StringElement element = gauge::readout(box, owner, {source}, maxCharacters, callback);
+    element.textColour = 0x00FF00;
+    element.backgroundColour = 0x646464;
+    element.highlightColour = 0x5C5C5C;
+    return element;
 }
 
 // The click on a dial that shows or hides its readout.

@@ -8,7 +8,7 @@
 //           icons' sources, unused); with lookup_var: NAV1_TO_FROM_STATE, NAV1_GLIDESLOPE_RECEIVED,
 //           GPS_DRIVES_NAV_INDICATOR (the flags), AUTO_CLOSE_WATCHED_STATE (AutoClose)
 // Sends:    VOR1_COURSE_DOWN, VOR1_COURSE_UP (the OBS knob's halves)
-// Windows:  25 closed by AutoClose
+// Windows:  VFR_PANEL closed by AutoClose
 // Module data: Vor1ReadoutOn, ToFromStateVar, GlideslopeReceivedVar, GpsDrivesNavVar, WatchedStateVar
 #include <algorithm>
 
@@ -35,7 +35,6 @@ constinit ModuleVariable GlideslopeReceivedVar = {.token = var::NAV1_GLIDESLOPE_
 constinit ModuleVariable GpsDrivesNavVar = {.token = var::GPS_DRIVES_NAV_INDICATOR};
 constinit ModuleVariable WatchedStateVar = {.token = var::AUTO_CLOSE_WATCHED_STATE};
 
-constexpr PanelWindowId kVfrPanel = 25;
 // The host states in which the VFR panel must stay closed.
 constexpr FLOAT64 kClosingStates[] = {345218.0, 345474.0};
 
@@ -70,7 +69,7 @@ void GAUGE_CALL WindowClose(GaugeHeader*, ServiceCode code, UINT32) {
     lookup(WatchedStateVar);
     const FLOAT64 state = realValue(WatchedStateVar);
     if (std::find(std::begin(kClosingStates), std::end(kClosingStates), state) != std::end(kClosingStates)) {
-        host().panel_window_close_ident(kVfrPanel);
+        host().panel_window_close_ident(window::VFR_PANEL);
     }
 }
 
@@ -101,19 +100,15 @@ constinit NeedleElement courseBar = {
     .tableLength = courseBarTable.size(), .maxRotationRate = 6, .updateCallback = DeviationClamp,
 };
 constinit Element* const glideslopeFlagChildren[] = {&courseBar.common, nullptr};
-constinit IconElement glideslopeFlag = {
-    .common = {.kind = kIcon, .resourceId = layout::kGlideslopeFlag.id, .position = at(layout::kGlideslopeFlagAt),
-               .gauge = &vor1, .children = glideslopeFlagChildren, .failures = navFailures,
-               .imageFlags = image_flag::kTransparentErase},
-    .source = {.token = var::NAV1_GLIDESLOPE_FLAG_SOURCE}, .switchType = 0, .pictureCount = 2,
-    .updateCallback = GlideslopeFlag,
-};
+constinit IconElement glideslopeFlag =
+    withChildren(icon(layout::kGlideslopeFlag.id, 2, at(layout::kGlideslopeFlagAt), &vor1,
+                      var::NAV1_GLIDESLOPE_FLAG_SOURCE, GlideslopeFlag, image_flag::kTransparentErase, navFailures),
+                 glideslopeFlagChildren);
 constinit Element* const toFromChildren[] = {&glideslopeFlag.common, nullptr};
-constinit IconElement toFrom = {
-    .common = {.kind = kIcon, .resourceId = layout::kToFrom.id, .position = at(layout::kToFromAt), .gauge = &vor1,
-               .children = toFromChildren, .failures = navFailures, .imageFlags = image_flag::kTransparentErase},
-    .source = {.token = var::NAV1_TO_FROM_FLAG_SOURCE}, .switchType = 0, .pictureCount = 3, .updateCallback = ToFrom,
-};
+constinit IconElement toFrom = withChildren(icon(layout::kToFrom.id, 3, at(layout::kToFromAt), &vor1,
+                                                  var::NAV1_TO_FROM_FLAG_SOURCE, ToFrom, image_flag::kTransparentErase,
+                                                  navFailures),
+                                             toFromChildren);
 constinit Element* const courseCardChildren[] = {&toFrom.common, nullptr};
 // No callback: the card turns counterclockwise by the selected course, which stands at the top.
 constinit SpriteElement courseCard = {
@@ -131,8 +126,8 @@ constinit Element* const vor1Elements[] = {&vorFace.common, nullptr};
 
 // The knob's halves are relative to the knob's parent.
 constinit const MouseArea vor1MouseAreas[] = {
-    parentArea(kWholeGauge, 0xAB72),
-    parentArea(box(layout::kCourseKnob), 0xAB73),
+    parentArea(kWholeGauge, tooltip::VOR_INDICATOR),
+    parentArea(box(layout::kCourseKnob), tooltip::VOR_COURSE_KNOB),
     keyArea({0, 0, 32, 64}, cursor::kDownArrow, mouse_flag::kClickRepeat, key::VOR1_COURSE_DOWN),
     keyArea({32, 0, 32, 64}, cursor::kUpArrow, mouse_flag::kClickRepeat, key::VOR1_COURSE_UP),
     endOfParent(),
@@ -149,15 +144,9 @@ constinit Element* const autoCloseElements[] = {&autoClosePlate.common, nullptr}
 
 }  // namespace
 
-GaugeHeader vor1 = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "Vor1", .elementList = vor1Elements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 100, .mouseAreas = vor1MouseAreas, .gaugeCallback = nullptr,
-};
+GaugeHeader vor1 = gaugeHeader("Vor1", vor1Elements, 100, vor1MouseAreas);
 
-GaugeHeader autoClose = {
-    .headerVersion = kGaugeHeaderVersion, .gaugeName = "AutoClose", .elementList = autoCloseElements,
-    GAUGE_FORWARDING_ROUTINES, .defaultWidthMm = 70, .mouseAreas = nullptr, .gaugeCallback = WindowClose,
-};
+GaugeHeader autoClose = gaugeHeader("AutoClose", autoCloseElements, 70, nullptr, WindowClose);
 
 }  // namespace vfr_instruments
 
