@@ -125,7 +125,7 @@ void writeImageReport(const std::vector<ImageReportEntry>& failures, const std::
            ".row { display: flex; gap: 1em; align-items: flex-start; flex-wrap: wrap; }\n"
            "figure { margin: 0; }\n"
            "figcaption { font-size: 0.85em; color: #444; }\n"
-           "img { border: 1px solid #999; image-rendering: pixelated; max-width: 100%;\n"
+           "img { border: 1px solid #999; image-rendering: pixelated; max-width: 100%; min-width: 160px; height: auto;\n"
            "      background: repeating-conic-gradient(#ddd 0 25%, #fff 0 50%) 0 0 / 16px 16px; }\n"
            "</style>\n</head>\n<body>\n";
     out << "<h1>" << (failures.empty() ? "Every image expectation held" : std::to_string(failures.size()) +
