@@ -27,6 +27,7 @@
 #if defined(GAUGEHOST_DRAWING)
 #include "drawing_commands.h"
 #include "gauge_renderer.h"
+#include "image_compare.h"
 #include "png_file.h"
 #include "serve_command.h"
 #endif
@@ -228,7 +229,12 @@ int main(int argc, char** argv) {
     run->add_flag("-v,--verbose", scenarioOptions.verbose, "print every expectation that holds too");
     std::string junitFile;
     run->add_option("--junit", junitFile, "also write a JUnit XML report of every file to this file");
-    run->add_option("--out-dir", scenarioOptions.snapshotFolder, "folder for snapshots; beside each scenario file when not given");
+    run->add_option("--out-dir", scenarioOptions.snapshotFolder,
+                    "folder for snapshots and failed pictures' .actual.png and .diff.png; beside each scenario file when not given");
+    std::string htmlFile;
+    run->add_option("--html", htmlFile, "also write one HTML page showing every failed image expectation");
+    run->add_flag("--update-images", scenarioOptions.updateImages,
+                  "write the drawing over every image expectation's picture that is missing or differs");
     run->footer("Example: gaugehost run tests/scenarios/*.scn\n\n" + gaugehost::scenarioLanguageHelp());
 
 #if defined(GAUGEHOST_DRAWING)
@@ -258,8 +264,9 @@ int main(int argc, char** argv) {
                                   const std::filesystem::path& file) {
                 gaugehost::render::writePng(gaugehost::render::GaugeRenderer().draw(gauge, host.activeSelection()), file);
             };
+            scenarioOptions.checkImage = gaugehost::render::gaugeImageChecker();
 #endif
-            return gaugehost::runScenarioFiles(scenarios, scenarioOptions, std::cout, junitFile);
+            return gaugehost::runScenarioFiles(scenarios, scenarioOptions, std::cout, junitFile, htmlFile);
         }
 #if defined(GAUGEHOST_DRAWING)
         if (auto drawn = drawing.run(folders)) return *drawn;

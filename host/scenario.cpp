@@ -44,7 +44,7 @@ ScenarioResult runScenario(std::string_view text, const std::string& fileName, c
     using namespace scenario;
     const auto fail = [&](const Location& at, const std::string& message, ScenarioResult result) {
         report << at.text() << ": " << message << '\n';
-        result.checks.push_back({.where = at.text(), .expected = message, .got = {}, .error = true});
+        result.checks.push_back({.where = at.text(), .expected = message, .got = {}, .error = true, .image = {}});
         ++result.failed;
         return result;
     };
@@ -83,7 +83,7 @@ ScenarioResult runScenario(std::string_view text, const std::string& fileName, c
 ScenarioResult runScenarioFile(const std::filesystem::path& file, const ScenarioOptions& options, std::ostream& report) {
     const auto refuse = [&](const std::string& message) {
         report << file.string() << ": " << message << '\n';
-        return ScenarioResult{.passed = 0, .failed = 1, .checks = {{.where = file.string(), .expected = message, .got = {}, .error = true}}};
+        return ScenarioResult{.passed = 0, .failed = 1, .checks = {{.where = file.string(), .expected = message, .got = {}, .error = true, .image = {}}}};
     };
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return refuse("not a scenario file (not a regular file)");
@@ -99,6 +99,7 @@ ScenarioResult runScenarioFile(const std::filesystem::path& file, const Scenario
     if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) return refuse("cannot read the scenario file");
     ScenarioOptions own = options;
     if (own.snapshotFolder.empty()) own.snapshotFolder = file.parent_path();
+    own.scenarioFolder = file.parent_path();
     return runScenario(text, file.string(), own, report);
 }
 

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "panel_host.h"
+#include "scenario_image.h"
 
 namespace gaugehost {
 
@@ -20,6 +22,7 @@ struct ScenarioCheck {
     std::string expected;
     std::string got;
     bool error = false;  // an error that ended the scenario; `expected` holds its message
+    std::optional<ImageFailure> image;  // a failed image expectation's files
 };
 
 struct ScenarioResult {
@@ -35,6 +38,12 @@ struct ScenarioOptions {
     // Where relative snapshot files go: empty for the folder of the scenario file (the current
     // folder for a scenario given as text).
     std::filesystem::path snapshotFolder;
+    // Draws a gauge and holds it against a picture (`expect image`); empty in builds without a renderer.
+    ImageChecker checkImage;
+    // Image expectations write the drawing over a picture that is missing or differs.
+    bool updateImages = false;
+    // Where relative picture files lie: the scenario file's folder (the current folder for text).
+    std::filesystem::path scenarioFolder;
     // Every expectation that holds is reported too.
     bool verbose = false;
 };
@@ -51,9 +60,10 @@ ScenarioResult runScenario(std::string_view text, const std::string& fileName, c
 ScenarioResult runScenarioFile(const std::filesystem::path& file, const ScenarioOptions& options, std::ostream& report);
 
 // `gaugehost run`: each file, then a line of its counts; at the end the total. With a `junitFile`,
-// a JUnit XML report of every file is written there too. Returns the exit status: 0 when nothing failed.
+// a JUnit XML report of every file is written there too; with an `htmlFile`, a page of every failed
+// image expectation. Returns the exit status: 0 when nothing failed.
 int runScenarioFiles(const std::vector<std::string>& files, const ScenarioOptions& options, std::ostream& report,
-                     const std::filesystem::path& junitFile);
+                     const std::filesystem::path& junitFile, const std::filesystem::path& htmlFile = {});
 
 // Every command and expectation with how it is written and what it does, for `gaugehost run --help`.
 std::string scenarioLanguageHelp();

@@ -53,7 +53,16 @@ void writeJUnit(const std::vector<FileResult>& files, const std::filesystem::pat
                 out << ">\n      <failure type=\"error\" message=\"" << xmlEscaped(check.expected) << "\"/>\n    </testcase>\n";
             } else if (!check.got.empty()) {
                 out << ">\n      <failure type=\"expectation\" message=\"" << xmlEscaped("expected " + check.expected + ", got " + check.got)
-                    << "\"/>\n    </testcase>\n";
+                    << "\"/>\n";
+                // A failed picture's files, in the attachment form CI servers pick up.
+                if (check.image) {
+                    out << "      <system-out>";
+                    for (const auto* picture : {&check.image->picture, &check.image->actual, &check.image->diff}) {
+                        if (!picture->empty()) out << "[[ATTACHMENT|" << xmlEscaped(picture->string()) << "]]\n";
+                    }
+                    out << "</system-out>\n";
+                }
+                out << "    </testcase>\n";
             } else {
                 out << "/>\n";
             }
@@ -71,7 +80,7 @@ std::string counts(const ScenarioResult& result) {
 }  // namespace
 
 int runScenarioFiles(const std::vector<std::string>& files, const ScenarioOptions& options, std::ostream& report,
-                     const std::filesystem::path& junitFile) {
+                     const std::filesystem::path& junitFile, const std::filesystem::path& htmlFile) {
     std::vector<FileResult> results;
     ScenarioResult total;
     for (const auto& file : files) {
@@ -83,6 +92,15 @@ int runScenarioFiles(const std::vector<std::string>& files, const ScenarioOption
     }
     report << counts(total) << '\n';
     if (!junitFile.empty()) writeJUnit(results, junitFile);
+    if (!htmlFile.empty()) {
+        std::vector<ImageReportEntry> failures;
+        for (const auto& [file, result] : results) {
+            for (const ScenarioCheck& check : result.checks) {
+                if (check.image) failures.push_back({check.where, "expected " + check.expected + ", got " + check.got, *check.image});
+            }
+        }
+        writeImageReport(failures, htmlFile);
+    }
     return total.failed == 0 ? 0 : 1;
 }
 

@@ -52,7 +52,7 @@ struct Runner {
     }
 
     void check(bool held, const Location& at, const std::string& expected, const std::string& actual) {
-        result.checks.push_back({.where = at.text(), .expected = expected, .got = held ? "" : actual, .error = false});
+        result.checks.push_back({.where = at.text(), .expected = expected, .got = held ? "" : actual, .error = false, .image = {}});
         if (held) {
             ++result.passed;
             if (options.verbose) report << at.text() << ": holds: " << expected << '\n';
@@ -95,5 +95,7 @@ const StepReader* readerFor(std::span<const StepReader> table, const std::string
 Step readCommand(LineReader& in);
 // The rest of an `expect` line.
 Step readExpectation(LineReader& in, const Location& at, const std::string& word);
+// The rest of an `expect image` line (scenario_image.cpp).
+Step readImageExpectation(LineReader& in, const Location& at, const std::string& word);
 
 }  // namespace gaugehost::scenario

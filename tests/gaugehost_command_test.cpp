@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host_error.h"
+#include "png_file.h"
 #include "support/bench.h"
 #include "value_text.h"
 
@@ -230,6 +231,105 @@ TEST(GaugehostRun, CountsEachFileWritesJUnitAndPutsSnapshotsInTheFolderGiven) {
     std::ifstream report(folder / "report.xml");
     const std::string xml{std::istreambuf_iterator<char>(report), {}};
     EXPECT_TRUE(contains(xml, "<testsuites name=\"gaugehost run\" tests=\"1\" failures=\"0\">")) << xml;
+    std::filesystem::remove_all(folder);
+}
+
+// The fixture's picture with a block painted into it by hand: the run fails naming the pixels, writes
+// the drawing and the diff to the folder given, a page showing the three and a JUnit report naming them.
+TEST(GaugehostRun, ABrokenPictureFailsWithItsDiffReportAndPage) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / ("gaugehost_pictures." + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    const auto scenario = std::filesystem::path(GAUGE_SOURCE_DIR) / "tests" / "fixtures" / "broken_picture.scn";
+    const auto actual = folder / "broken_picture.actual.png", diff = folder / "broken_picture.diff.png";
+    const Outcome outcome = gaugehost("run --out-dir '" + folder.string() + "' --html '" + (folder / "report.html").string() +
+                                      "' --junit '" + (folder / "report.xml").string() + "' '" + scenario.string() +
+                                      "' --module-dir '" + requiredEnvironment("GAUGE_FIXTURE_PATH") + "'");
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_TRUE(contains(outcome.out, scenario.string() + ":7:8: expected image of g like broken_picture.png (within 2 levels, 0 pixels), "
+                                      "got 12 pixels differ by up to 128 levels, within x 20 to 23, y 30 to 32 (4x3); wrote " +
+                                      actual.string() + " and " + diff.string() + "\n"))
+        << outcome.out;
+    const auto marked = gaugehost::render::readPng(diff);
+    for (const auto& [x, y] : {std::pair{20, 30}, {23, 32}}) EXPECT_EQ(marked.at(x, y), (gaugehost::render::Rgba{255, 0, 0, 255}));
+    EXPECT_NE(marked.at(10, 10), (gaugehost::render::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(gaugehost::render::readPng(actual).width(), 60);
+    EXPECT_FALSE(std::filesystem::exists(scenario.parent_path() / "broken_picture.actual.png")) << "nothing is written beside the sources";
+
+    std::ifstream page(folder / "report.html");
+    const std::string html{std::istreambuf_iterator<char>(page), {}};
+    for (const std::string& part : {std::string("<h1>1 image expectation failed</h1>"), std::string("<img src=\"broken_picture.actual.png\""),
+                                    std::string("<img src=\"broken_picture.diff.png\""), "expected: " + (scenario.parent_path() / "broken_picture.png").string()}) {
+        EXPECT_TRUE(contains(html, part)) << part << " in\n" << html;
+    }
+    std::ifstream junit(folder / "report.xml");
+    const std::string xml{std::istreambuf_iterator<char>(junit), {}};
+    EXPECT_TRUE(contains(xml, "[[ATTACHMENT|" + diff.string() + "]]")) << xml;
+    std::filesystem::remove_all(folder);
+}
+
+// --update-images writes a picture that is missing, then one that differs, saying why; a picture
+// that holds is left alone.
+TEST(GaugehostRun, UpdateImagesWritesWhatIsMissingOrDiffers) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / ("gaugehost_update." + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto fixtures = std::filesystem::path(GAUGE_SOURCE_DIR) / "tests" / "fixtures";
+    std::filesystem::copy_file(fixtures / "broken_picture.scn", folder / "look.scn");
+    const auto picture = folder / "broken_picture.png";
+    const std::string run = "run '" + (folder / "look.scn").string() + "' --module-dir '" + requiredEnvironment("GAUGE_FIXTURE_PATH") + "'";
+    Outcome outcome = gaugehost(run + " --update-images");
+    EXPECT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_TRUE(contains(outcome.out, ":7:8: wrote " + picture.string() + " (there was none)\n")) << outcome.out;
+    EXPECT_EQ(gaugehost(run).status, 0);
+    EXPECT_FALSE(contains(gaugehost(run + " --update-images").out, "wrote")) << "a picture that holds stays";
+
+    std::filesystem::copy_file(fixtures / "broken_picture.png", picture, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(gaugehost(run).status, 1);
+    outcome = gaugehost(run + " --update-images");
+    EXPECT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_TRUE(contains(outcome.out, "wrote " + picture.string() + " (12 pixels differ by up to 128 levels")) << outcome.out;
+    EXPECT_EQ(gaugehost(run).status, 0);
+    std::filesystem::remove_all(folder);
+}
+
+// panel --compare holds every window against DIR/panel-<ident>.png: --update writes them, a window
+// that differs fails with its pixels and writes its drawing and diff to --out-dir, or beside the
+// pictures without it.
+TEST(GaugehostPanel, CompareHoldsEveryWindowAgainstItsPicture) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / ("gaugehost_compare." + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "panel.cfg") << "[Window00]\nident=7\nsize_mm=60,60\ngauge00=BenchFixture!Instruments, 0, 0, 60, 60\n"
+                                           "[Window01]\nident=8\nsize_mm=30,30\ngauge00=BenchFixture!Instruments, 0, 0, 30, 30\n";
+    const auto pictures = folder / "pictures";
+    const std::string compare = "panel '" + (folder / "panel.cfg").string() + "' --compare '" + pictures.string() +
+                                "' --module-dir '" + requiredEnvironment("GAUGE_FIXTURE_PATH") + "'";
+    Outcome outcome = gaugehost(compare);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(contains(outcome.out, (pictures / "panel-7.png").string() + ": no picture " + (pictures / "panel-7.png").string())) << outcome.out;
+    outcome = gaugehost(compare + " --update");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(contains(outcome.out, "wrote " + (pictures / "panel-8.png").string() + " (there was none)")) << outcome.out;
+    outcome = gaugehost(compare);
+    EXPECT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_TRUE(contains(outcome.out, "2 of 2 windows match")) << outcome.out;
+
+    std::filesystem::copy_file(std::filesystem::path(GAUGE_SOURCE_DIR) / "tests" / "fixtures" / "broken_picture.png", pictures / "panel-7.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    outcome = gaugehost(compare + " --out-dir '" + (folder / "out").string() + "'");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(contains(outcome.out, (pictures / "panel-7.png").string() + ": 12 pixels differ by up to 128 levels, within x 20 to 23, y 30 to 32"))
+        << outcome.out;
+    EXPECT_TRUE(contains(outcome.out, "1 of 2 windows match")) << outcome.out;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "out" / "panel-7.diff.png"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "out" / "panel-7.actual.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "out" / "panel-8.actual.png"));
+    EXPECT_EQ(gaugehost(compare).status, 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(pictures / "panel-7.diff.png"));
+
+    outcome = gaugehost("panel '" + (folder / "panel.cfg").string() + "' --update --out-dir x");
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_TRUE(contains(outcome.err, "--update requires --compare")) << outcome.err;
     std::filesystem::remove_all(folder);
 }
 

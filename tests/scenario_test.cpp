@@ -133,6 +133,9 @@ TEST(Scenario, RefusesALineWhereItStands) {
         {std::string("cycle\0 1", 8), "2:6: a NUL byte; a scenario is a text file"},
         {"named " + std::string(2000, 'x') + " = 1", "2:7: a word of 2000 characters; at most 1000 are read"},
         {"snapshot g \"" + std::string(1001, 'x') + "\"", "2:12: a text of 1001 characters; at most 1000 are read"},
+        {"expect image g = gear.bmp", "2:18: expected a PNG file (FILE.png), found \"gear.bmp\""},
+        {"expect image g = gear.png ~ 256", "2:29: expected a channel difference in levels from 0 to 255, found \"256\""},
+        {"expect image g = gear.png ~ 2 -1", "2:31: expected a number of pixels from 0 to 2147483647, found \"-1\""},
     };
     for (const auto& [line, message] : cases) {
         EXPECT_EQ(reportOf("gauge g = VeskarZ3V5!GearPos\n" + line + "\n"), "t.scn:" + message + "\n") << line;
@@ -152,6 +155,8 @@ TEST(Scenario, StepErrorsStandAtTheStepsFirstColumn) {
         {"expect picture gear 0 = none", "3:1: gear element 0 is a static image, not an icon"},
         {"expect hidden gear 5 = no", "3:1: gauge gear has no element 5; its elements are 0 to 4"},
         {"gauge gear = VeskarZ3V5!GearPosVC", "3:1: a gauge is already called gear"},
+        // A build without a renderer (the Windows one) refuses a picture; it never passes unseen.
+        {"expect image gear = gear.png", "3:1: this build of gaugehost cannot draw; expect image needs the native build"},
     };
     for (const auto& [line, message] : cases) {
         EXPECT_EQ(reportOf("load VeskarZ3V5\ngauge gear = VeskarZ3V5!GearPos\n" + line + "\n"), "t.scn:" + message + "\n")

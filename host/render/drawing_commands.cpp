@@ -12,6 +12,7 @@
 
 #include "gauge_renderer.h"
 #include "host_variables.h"
+#include "image_compare.h"
 #include "nearest_names.h"
 #include "panel_drawing.h"
 #include "png_file.h"
@@ -176,10 +177,19 @@ DrawingCommands::DrawingCommands(CLI::App& app) {
     panel_->add_flag("--overlay", overlay_, "mark each gauge's box and name, and its mouse areas with tooltips and cursors");
     panel_->add_flag("--strict", strict_, "treat the configuration's warnings as errors and draw nothing");
     auto* destination = panel_->add_option_group("destination", "exactly one of");
-    destination->add_option("-o,--output", output_, "PNG file for the one window, - for standard output");
+    auto* output = destination->add_option("-o,--output", output_, "PNG file for the one window, - for standard output");
     destination->add_option("--out-dir", outputFolder_, "folder for panel-<ident>.png of every window (or of --window only)");
     destination->require_option(1);
-    panel_->footer("Example: gaugehost panel modules/panel.cfg --out-dir dist --overlay\n");
+    // Comparing needs no destination: the drawings that differ go beside the pictures, or to --out-dir.
+    auto* compare = panel_->add_option("--compare", compareFolder_,
+                                       "hold every window (or --window) against DIR/panel-<ident>.png; those that differ write "
+                                       ".actual.png and .diff.png to --out-dir, or beside the pictures; exit 1 when any differs")
+                        ->each([destination](const std::string&) { destination->require_option(0, 1); })
+                        ->excludes(output);
+    panel_->add_flag("--update", update_, "with --compare: write the drawing over every picture that is missing or differs")
+        ->needs(compare);
+    panel_->footer("Example: gaugehost panel modules/panel.cfg --out-dir dist --overlay\n"
+                   "         gaugehost panel modules/panel.cfg --compare tests/pictures/panel --out-dir build/panel-diff\n");
 
     sheet_ = app.add_subcommand("sheet", "draw every gauge of the modules, labelled, to one PNG file");
     sheet_->add_option("modules", modules_, "module names or module files; every module in the folders when none");
@@ -233,7 +243,7 @@ int DrawingCommands::renderPanel(const ModuleFolders& moduleFolders) const {
             throw HostError(panelFile_ + " has no window " + window_ + didYouMean(window_, names) + " (its windows:" + known + ")");
         }
         windows.push_back(window);
-    } else if (outputFolder_.empty()) {
+    } else if (outputFolder_.empty() && compareFolder_.empty()) {
         windows.push_back(&config.windows.front());
     } else {
         for (const auto& window : config.windows) windows.push_back(&window);
@@ -262,14 +272,36 @@ int DrawingCommands::renderPanel(const ModuleFolders& moduleFolders) const {
     host.runCycles(cycles_);
 
     GaugeRenderer renderer;
-    if (!outputFolder_.empty()) std::filesystem::create_directories(outputFolder_);
+    if (!outputFolder_.empty() && compareFolder_.empty()) std::filesystem::create_directories(outputFolder_);
     const auto fileNames = windowFileNames(windows);
+    int differing = 0;
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const Image image = drawWindow(laidOut[i], renderer, host.activeSelection(), overlay_);
+        if (!compareFolder_.empty()) {
+            differing += compareWindow(image, fileNames[i]) ? 0 : 1;
+            continue;
+        }
         write(image, outputFolder_.empty() ? output_ : (std::filesystem::path(outputFolder_) / fileNames[i]).string(),
               windows[i]->title);
     }
-    return 0;
+    if (compareFolder_.empty()) return 0;
+    std::cout << windows.size() - static_cast<std::size_t>(differing) << " of " << windows.size() << " windows match "
+              << compareFolder_ << '\n';
+    return differing == 0 ? 0 : 1;
+}
+
+bool DrawingCommands::compareWindow(const Image& drawn, const std::string& fileName) const {
+    const std::filesystem::path picture = std::filesystem::path(compareFolder_) / fileName;
+    const std::filesystem::path folder = outputFolder_.empty() ? std::filesystem::path(compareFolder_) : std::filesystem::path(outputFolder_);
+    const std::string stem = std::filesystem::path(fileName).stem().string();
+    const ImageVerdict verdict = checkPicture(drawn, {.picture = picture,
+                                                      .actual = folder / (stem + ".actual.png"),
+                                                      .diff = folder / (stem + ".diff.png"),
+                                                      .tolerance = {},
+                                                      .update = update_});
+    if (verdict.updated) std::cout << "wrote " << picture.string() << " (" << verdict.got << ")\n";
+    if (!verdict.held) std::cout << picture.string() << ": " << verdict.got << '\n';
+    return verdict.held;
 }
 
 int DrawingCommands::renderSheet(const ModuleFolders& moduleFolders) const {

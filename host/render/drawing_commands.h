@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "image.h"
 #include "module_files.h"
 #include "value_text.h"
 
@@ -36,6 +37,8 @@ private:
     int renderGauge(const ModuleFolders& moduleFolders) const;
     int renderPanel(const ModuleFolders& moduleFolders) const;
     int renderSheet(const ModuleFolders& moduleFolders) const;
+    // --compare: holds one window's drawing against its picture and says what differs; true when it holds.
+    bool compareWindow(const Image& drawn, const std::string& fileName) const;
 
     CLI::App* render_ = nullptr;
     CLI::App* panel_ = nullptr;
@@ -51,6 +54,8 @@ private:
     std::string selection_;
     std::string output_;
     std::string outputFolder_;
+    std::string compareFolder_;
+    bool update_ = false;
     bool strict_ = false;
     bool overlay_ = false;
     bool model_ = false;
