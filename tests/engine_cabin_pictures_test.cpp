@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/needle_geometry.h"
+#include "runtime/needle_geometry.h"
 #include "modules/engine_cabin/controls_layout.h"
 #include "modules/engine_cabin/pictures.h"
 #include "modules/engine_cabin/strips_layout.h"

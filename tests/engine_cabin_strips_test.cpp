@@ -5,7 +5,7 @@
 #include <cmath>
 #include <span>
 
-#include "needle_geometry.h"
+#include "runtime/needle_geometry.h"
 #include "support/bench.h"
 #include "variables.h"
 

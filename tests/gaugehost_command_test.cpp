@@ -12,9 +12,9 @@
 #include <iterator>
 #include <string>
 
-#include "host_error.h"
+#include "base/host_error.h"
 #include "support/bench.h"
-#include "value_text.h"
+#include "runtime/value_text.h"
 
 namespace {
 

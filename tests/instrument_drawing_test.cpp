@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gauge_renderer.h"
+#include "render/gauge_renderer.h"
 #include "modules/vfr_instruments/instrument_art.h"
 #include "support/bench.h"
 #include "tools/picturegen/bitmap_writer.h"

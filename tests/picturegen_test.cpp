@@ -1,4 +1,4 @@
-#include "host/needle_geometry.h"
+#include "runtime/needle_geometry.h"
 #include "modules/flight_instruments/flight_layout.h"
 #include "modules/flight_instruments/pictures.h"
 #include "modules/fuel_avionics/pictures.h"

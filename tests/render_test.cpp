@@ -12,12 +12,12 @@
 #include <optional>
 #include <set>
 
-#include "drawing_commands.h"
+#include "cli/drawing_commands.h"
 #include "fixtures/render_fixture.h"
-#include "gauge_renderer.h"
-#include "panel_config.h"
-#include "panel_drawing.h"
-#include "png_file.h"
+#include "render/gauge_renderer.h"
+#include "panel/panel_config.h"
+#include "panel/panel_drawing.h"
+#include "render/png_file.h"
 #include "support/bench.h"
 #include "tools/picturegen/bitmap_writer.h"
 #include "variables.h"

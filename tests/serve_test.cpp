@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "bench_server.h"
+#include "serve/bench_server.h"
 #include "modules/radio_stack/com1_nav1_layout.h"
 #include "support/bench.h"
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "image.h"
-#include "panel_host.h"
-#include "typeface.h"
+#include "render/image.h"
+#include "runtime/panel_host.h"
+#include "render/typeface.h"
 
 namespace gaugehost::render {
 

@@ -1,9 +1,9 @@
-#include "image.h"
+#include "render/image.h"
 
 #include <algorithm>
 #include <string>
 
-#include "host_error.h"
+#include "base/host_error.h"
 
 namespace gaugehost::render {
 namespace {

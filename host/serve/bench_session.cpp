@@ -1,4 +1,4 @@
-#include "bench_session.h"
+#include "serve/bench_session.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame_names.h"
-#include "hex_text.h"
-#include "host_variables.h"
+#include "runtime/frame_names.h"
+#include "base/hex_text.h"
+#include "runtime/host_variables.h"
 #include "key_events.h"
-#include "value_text.h"
+#include "runtime/value_text.h"
 
 namespace gaugehost::serve {
 namespace {

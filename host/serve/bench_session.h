@@ -16,12 +16,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "aircraft_model.h"
-#include "gauge_renderer.h"
-#include "module_files.h"
-#include "panel_config.h"
-#include "panel_drawing.h"
-#include "panel_host.h"
+#include "aircraft/aircraft_model.h"
+#include "render/gauge_renderer.h"
+#include "loader/module_files.h"
+#include "panel/panel_config.h"
+#include "panel/panel_drawing.h"
+#include "runtime/panel_host.h"
 
 namespace gaugehost::serve {
 
