@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "aircraft/aircraft_model.h"
-#include "runtime/host_variables.h"
 #include "key_events.h"
+#include "runtime/host_variables.h"
 #include "support/bench.h"
 #include "variables.h"
 

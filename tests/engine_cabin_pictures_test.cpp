@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/needle_geometry.h"
 #include "modules/engine_cabin/controls_layout.h"
 #include "modules/engine_cabin/pictures.h"
 #include "modules/engine_cabin/strips_layout.h"
+#include "runtime/needle_geometry.h"
 #include "tools/picturegen/bitmap_writer.h"
 #include "tools/picturegen/drawing_kit.h"
 

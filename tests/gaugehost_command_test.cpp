@@ -13,8 +13,8 @@
 #include <string>
 
 #include "base/host_error.h"
-#include "support/bench.h"
 #include "runtime/value_text.h"
+#include "support/bench.h"
 
 namespace {
 

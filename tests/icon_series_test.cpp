@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "render/gauge_renderer.h"
 #include "base/host_error.h"
+#include "render/gauge_renderer.h"
 #include "support/bench.h"
 #include "tools/picturegen/bitmap_writer.h"
 

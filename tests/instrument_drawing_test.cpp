@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "render/gauge_renderer.h"
 #include "modules/vfr_instruments/instrument_art.h"
+#include "render/gauge_renderer.h"
 #include "support/bench.h"
 #include "tools/picturegen/bitmap_writer.h"
 

@@ -1,4 +1,3 @@
-#include "runtime/needle_geometry.h"
 #include "modules/flight_instruments/flight_layout.h"
 #include "modules/flight_instruments/pictures.h"
 #include "modules/fuel_avionics/pictures.h"
@@ -6,6 +5,7 @@
 #include "modules/vfr_instruments/dial_layout.h"
 #include "modules/vfr_instruments/pictures.h"
 #include "modules/vfr_instruments/vor_layout.h"
+#include "runtime/needle_geometry.h"
 #include "tools/picturegen/bitmap_writer.h"
 #include "tools/picturegen/drawing_kit.h"
 

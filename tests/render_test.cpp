@@ -14,9 +14,9 @@
 
 #include "cli/drawing_commands.h"
 #include "fixtures/render_fixture.h"
-#include "render/gauge_renderer.h"
 #include "panel/panel_config.h"
 #include "panel/panel_drawing.h"
+#include "render/gauge_renderer.h"
 #include "render/png_file.h"
 #include "support/bench.h"
 #include "tools/picturegen/bitmap_writer.h"

@@ -10,8 +10,8 @@
 
 #include "key_events.h"
 #include "runtime/panel_host.h"
-#include "truncation.h"
 #include "runtime/variable_store.h"
+#include "truncation.h"
 #include "variables.h"
 
 namespace gaugehost {

@@ -1,3 +1,6 @@
+// aircraft/: the aircraft model, answering the gauges' key events on a runtime/ host.
+// Uses base/, loader/ and runtime/.
+//
 // The aircraft's systems as the simulator runs them for the gauges: each key event a gauge sends
 // changes host variables as the aircraft would, at once (a switch flips, a frequency steps) or over
 // update cycles (the flaps and the gear travel, the ignition key springs back from START). Values

@@ -1,4 +1,5 @@
 #include "base/nearest_names.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,9 +9,6 @@ namespace gaugehost {
 namespace {
 
 std::size_t editDistance(std::string_view a, std::string_view b) {
-    const auto same = [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    };
     std::vector<std::size_t> row(b.size() + 1);
     std::iota(row.begin(), row.end(), std::size_t{0});
     for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -18,7 +16,7 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
         row[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (sameLetterIgnoringCase(a[i - 1], b[j - 1]) ? 0 : 1)});
             diagonal = above;
         }
     }

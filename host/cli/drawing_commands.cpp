@@ -10,11 +10,13 @@
 #include <iostream>
 #include <set>
 
-#include "render/gauge_renderer.h"
-#include "runtime/host_variables.h"
 #include "base/nearest_names.h"
+#include "base/text.h"
 #include "panel/panel_drawing.h"
+#include "render/contact_sheet.h"
+#include "render/gauge_renderer.h"
 #include "render/png_file.h"
+#include "runtime/host_variables.h"
 
 namespace gaugehost::render {
 namespace {
@@ -115,18 +117,14 @@ std::vector<std::string> windowFileNames(const std::vector<const PanelWindow*>& 
         std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c) && c != '-' && c != '_'; }, '_');
         return name;
     };
-    const auto folded = [](std::string name) {
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        return name;
-    };
     std::set<std::string> taken;
     std::vector<std::string> names;
     for (const PanelWindow* window : windows) {
         std::string stem = "panel-" + safe(window->ident);
-        if (taken.contains(folded(stem))) stem += "-" + safe(window->section);
+        if (taken.contains(lowerCase(stem))) stem += "-" + safe(window->section);
         std::string name = stem;
-        for (int copy = 2; taken.contains(folded(name)); ++copy) name = stem + "-" + std::to_string(copy);
-        taken.insert(folded(name));
+        for (int copy = 2; taken.contains(lowerCase(name)); ++copy) name = stem + "-" + std::to_string(copy);
+        taken.insert(lowerCase(name));
         names.push_back(name + ".png");
     }
     return names;

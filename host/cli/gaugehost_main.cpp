@@ -1,3 +1,7 @@
+// cli/: the gaugehost program (here) and its subcommands' glue: module_listing, drawing_commands,
+// serve_command. May use every folder of the host; the drawing and serving subcommands exist in the
+// native build only.
+//
 // gaugehost: the bench host's command line.
 #include <CLI/CLI.hpp>
 
@@ -16,19 +20,20 @@
 #endif
 
 #include "base/hex_text.h"
-#include "runtime/host_variables.h"
-#include "loader/module_files.h"
-#include "cli/module_listing.h"
 #include "base/nearest_names.h"
+#include "cli/module_listing.h"
+#include "loader/module_files.h"
+#include "runtime/host_variables.h"
 #include "runtime/panel_host.h"
-#include "scenario/scenario.h"
 #include "runtime/value_text.h"
+#include "scenario/scenario.h"
 
 #if defined(GAUGEHOST_DRAWING)
+#include "base/text.h"
 #include "cli/drawing_commands.h"
+#include "cli/serve_command.h"
 #include "render/gauge_renderer.h"
 #include "render/png_file.h"
-#include "cli/serve_command.h"
 #endif
 
 namespace {
@@ -112,14 +117,13 @@ int listModule(const std::string& name, bool json, const gaugehost::ModuleFolder
 // A name against a pattern: '*' any run of characters and '?' any one, ignoring case; a pattern
 // without either matches the names that contain it.
 bool matches(std::string_view name, std::string_view pattern) {
-    const auto same = [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b)); };
     if (pattern.find_first_of("*?") == std::string_view::npos) {
-        return std::search(name.begin(), name.end(), pattern.begin(), pattern.end(), same) != name.end();
+        return std::search(name.begin(), name.end(), pattern.begin(), pattern.end(), gaugehost::sameLetterIgnoringCase) != name.end();
     }
     // Matching with backtracking to the last '*'.
     std::size_t n = 0, p = 0, star = std::string_view::npos, resume = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && same(pattern[p], name[n])))) {
+        if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && gaugehost::sameLetterIgnoringCase(pattern[p], name[n])))) {
             ++n;
             ++p;
         } else if (p < pattern.size() && pattern[p] == '*') {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "runtime/frame_names.h"
 #include "base/hex_text.h"
-#include "runtime/host_variables.h"
 #include "key_events.h"
+#include "runtime/frame_names.h"
+#include "runtime/host_variables.h"
 
 namespace gaugehost {
 namespace {

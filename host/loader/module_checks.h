@@ -26,6 +26,15 @@ struct ModuleImage {
     }
 };
 
+struct TreeEntry {
+    gauge::Element* element;
+    int depth;  // 0 for the root
+};
+
+// A gauge's elements in drawing order: a parent before its children, the children in list order.
+// Throws HostError for a tree too deep or too large to be sound.
+std::vector<TreeEntry> drawingOrder(const gauge::GaugeHeader& header);
+
 // Throws HostError naming the module and what is wrong; returns the gauges in Linkage order.
 std::vector<gauge::GaugeHeader*> checkModuleData(const gauge::ImportTable& imports, const gauge::ModuleLinkage& linkage,
                                                  const std::string& module, const ModuleImage& image);

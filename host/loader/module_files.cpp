@@ -4,15 +4,10 @@
 #include <cctype>
 
 #include "base/nearest_names.h"
+#include "base/text.h"
 
 namespace gaugehost {
 namespace {
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 bool isModuleFile(const std::filesystem::directory_entry& entry) {
     std::error_code error;
@@ -57,19 +52,6 @@ std::optional<std::filesystem::path> findModuleFile(const ModuleFolders& folders
         return found.has_value();
     });
     return found;
-}
-
-Module& loadModuleNamed(PanelHost& host, const ModuleFolders& folders, const std::string& nameOrPath) {
-    const std::filesystem::path given(nameOrPath);
-    if (given.has_extension() || given.has_parent_path()) {
-        // A path names that very file, never a library of the system's search path.
-        return host.loadModule(std::filesystem::absolute(given).string());
-    }
-    if (const auto file = findModuleFile(folders, nameOrPath)) return host.loadModule(std::filesystem::absolute(*file).string());
-    std::string searched;
-    for (const auto& folder : folders) searched += " " + folder.string();
-    throw HostError("unknown module " + nameOrPath + didYouMean(nameOrPath, modulesIn(folders)) +
-                    " (searched:" + (searched.empty() ? " no folders" : searched) + ")");
 }
 
 const gauge::GaugeHeader& gaugeNamed(const Module& module, const std::string& name) {

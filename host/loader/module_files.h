@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/panel_host.h"
+#include "loader/module.h"
 
 namespace gaugehost {
 
@@ -17,10 +17,6 @@ std::vector<std::string> modulesIn(const ModuleFolders& folders);
 
 // The module file of that name, in any case, in the first folder that has one.
 std::optional<std::filesystem::path> findModuleFile(const ModuleFolders& folders, const std::string& name);
-
-// Loads a module by its name in any case, or by the path of its file. Throws HostError naming the
-// folders searched and the nearest module names when there is none.
-Module& loadModuleNamed(PanelHost& host, const ModuleFolders& folders, const std::string& nameOrPath);
 
 // The module's gauge of that name, in any case. Throws HostError naming the nearest gauge names
 // when there is none.

@@ -4,8 +4,9 @@
 #include <algorithm>
 
 #include "base/hex_text.h"
+#include "loader/module.h"
 #include "loader/module_checks.h"
-#include "runtime/panel_host.h"
+#include "loader/mouse_map.h"
 
 namespace gaugehost {
 namespace {
@@ -134,6 +135,22 @@ std::vector<gauge::GaugeHeader*> checkModuleData(const gauge::ImportTable& impor
 // ---------------------------------------------------------------------------------------------
 // Module
 
+Module::Module(const std::filesystem::path& file) : name_(file.stem().string()), library_(std::make_unique<ModuleLibrary>(file)) {
+    importTable_ = static_cast<gauge::ImportTable*>(library_->symbol("ImportTable"));
+    linkage_ = static_cast<gauge::ModuleLinkage*>(library_->symbol("Linkage"));
+    if (importTable_ == nullptr || linkage_ == nullptr) {
+        throw HostError("module " + name_ + " does not export both ImportTable and Linkage");
+    }
+    gauges_ = checkModuleData(*importTable_, *linkage_, name_, library_->image());
+}
+
+void Module::start(const gauge::PanelServices& services) {
+    importTable_->panelServices.services = const_cast<gauge::PanelServices*>(&services);
+    linkage_->moduleInit();
+}
+
+void Module::stop() { linkage_->moduleDeinit(); }
+
 std::vector<TreeEntry> drawingOrder(const gauge::GaugeHeader& header) {
     std::vector<TreeEntry> entries;
     walkTree(header, [&](gauge::Element* element, int depth) { entries.push_back({element, depth}); });
@@ -193,65 +210,6 @@ std::vector<std::uint32_t> Module::pictureIds(const gauge::GaugeHeader& header) 
         }
     });
     return ids;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Loading
-
-void PanelHost::addModuleFolder(const std::filesystem::path& folder) { moduleFolders_.push_back(folder); }
-
-std::filesystem::path PanelHost::findModuleFile(const std::string& nameOrPath) const {
-    const std::filesystem::path given(nameOrPath);
-    if (given.has_extension() || given.has_parent_path()) {
-        // A path names that very file, never a library of the system's search path.
-        if (std::filesystem::is_regular_file(given)) return std::filesystem::absolute(given);
-        throw HostError("no module file " + nameOrPath);
-    }
-    for (const auto& folder : moduleFolders_) {
-        const auto file = folder / (nameOrPath + ModuleLibrary::kFileExtension);
-        if (std::filesystem::exists(file)) return file;
-    }
-    std::string searched;
-    for (const auto& folder : moduleFolders_) searched += " " + folder.string();
-    throw HostError("unknown module " + nameOrPath + " (searched:" + (searched.empty() ? " no folders" : searched) + ")");
-}
-
-Module* PanelHost::findModule(const std::string& name) {
-    for (auto& module : modules_) {
-        if (module->name() == name) return module.get();
-    }
-    return nullptr;
-}
-
-Module& PanelHost::loadModule(const std::string& nameOrPath) {
-    const auto file = findModuleFile(nameOrPath);
-    const auto name = file.stem().string();
-    if (Module* loaded = findModule(name)) return *loaded;
-
-    auto module = std::make_unique<Module>();
-    module->name_ = name;
-    module->library_ = std::make_unique<ModuleLibrary>(file);
-    module->importTable_ = static_cast<gauge::ImportTable*>(module->library_->symbol("ImportTable"));
-    module->linkage_ = static_cast<gauge::ModuleLinkage*>(module->library_->symbol("Linkage"));
-    if (module->importTable_ == nullptr || module->linkage_ == nullptr) {
-        throw HostError("module " + name + " does not export both ImportTable and Linkage");
-    }
-    module->gauges_ = checkModuleData(*module->importTable_, *module->linkage_, name, module->library_->image());
-
-    // The services must be in place before any module code runs.
-    module->importTable_->panelServices.services = const_cast<gauge::PanelServices*>(&services_);
-    module->linkage_->moduleInit();
-    modules_.push_back(std::move(module));
-    return *modules_.back();
-}
-
-void PanelHost::unloadModule(const std::string& name) {
-    Module* module = findModule(name);
-    if (module == nullptr) throw HostError("module " + name + " is not loaded");
-    if (held_ && &held_->gauge->module() == module) held_.reset();
-    std::erase_if(instances_, [&](const auto& instance) { return instance->module_ == module; });
-    module->linkage_->moduleDeinit();
-    std::erase_if(modules_, [&](const auto& loaded) { return loaded.get() == module; });
 }
 
 }  // namespace gaugehost

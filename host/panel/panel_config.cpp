@@ -8,18 +8,13 @@
 #include <map>
 
 #include "base/host_error.h"
+#include "base/text.h"
 
 namespace gaugehost::render {
 namespace {
 
 // Real panel configurations are a few kilobytes; anything this large is not one.
 constexpr std::uintmax_t kLargestFile = 4 << 20;
-
-std::string lowerCase(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lowered;
-}
 
 std::string_view trimmed(std::string_view text) {
     const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };

@@ -8,25 +8,13 @@
 #include <iterator>
 #include <string>
 
-#include "runtime/frame_names.h"
 #include "base/nearest_names.h"
+#include "base/text.h"
 #include "render/typeface.h"
+#include "runtime/frame_names.h"
 
 namespace gaugehost::render {
 namespace {
-
-namespace sheet {
-constexpr int kColumns = 4;
-constexpr int kLargestGauge = 280;  // pixels a side; larger gauges are shrunk to fit
-constexpr int kMargin = 16;
-constexpr int kNameSize = 14, kSizeSize = 12;  // label pixel sizes
-constexpr int kLabelHeight = 40;
-constexpr Rgba kBackground{40, 44, 52, 255};
-constexpr Rgba kBackdrop{22, 24, 28, 255};  // behind each gauge, where it draws nothing
-constexpr Rgba kFrame{96, 102, 114, 255};
-constexpr Rgba kName{236, 238, 242, 255};
-constexpr Rgba kSize{150, 156, 168, 255};
-}  // namespace sheet
 
 // Where a gauge of a module the bench lacks stands when the configuration gives it no width.
 constexpr int kMissingGaugeSide = 100;
@@ -48,12 +36,6 @@ struct Rectangle {
 
 int proportional(int width, int pictureHeight, int pictureWidth) {
     return std::max(1, static_cast<int>(std::lround(static_cast<double>(width) * pictureHeight / pictureWidth)));
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 // A file named as Windows names it: backslashes between folders, its last name in any case.
@@ -164,14 +146,6 @@ void drawOverlay(Image& image, Typeface& labels, const PlacedGauge& placed) {
 
 }  // namespace
 
-void checkDrawable(std::int64_t width, std::int64_t height, const std::string& where) {
-    if (width > kLargestWindowSide || height > kLargestWindowSide || width * height > kMostWindowPixels) {
-        throw HostError(where + ": " + std::to_string(width) + "x" + std::to_string(height) +
-                        " pixels is larger than the bench draws (at most " + std::to_string(kLargestWindowSide) +
-                        " a side and " + std::to_string(kMostWindowPixels) + " pixels)");
-    }
-}
-
 PanelLayout::PanelLayout(PanelHost& host, ModuleFolders moduleFolders, const PanelConfig& config)
     : host_(host), moduleFolders_(std::move(moduleFolders)), config_(config) {
     // The aircraft's panel folder may carry modules of its own.
@@ -209,9 +183,7 @@ PlacedGauge PanelLayout::place(const PanelWindow& window, const GaugePlacement& 
     };
     const auto file = findModuleFile(moduleFolders_, placement.module);
     if (!file) {
-        std::string key = placement.module;
-        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-        auto& missing = missingModules_[key];
+        auto& missing = missingModules_[lowerCase(placement.module)];
         if (missing.lines.empty()) {
             missing.name = placement.module;
             missing.firstLine = placement.line;
@@ -318,56 +290,6 @@ Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, std::optio
         for (const PlacedGauge& placed : layout.gauges) {
             if (placed.gauge != nullptr) drawOverlay(image, labels, placed);
         }
-    }
-    return image;
-}
-
-Image drawContactSheet(const std::vector<const GaugeInstance*>& gauges, GaugeRenderer& renderer) {
-    using namespace sheet;
-    Typeface labels(font_file::kLabels);
-    const auto nameOf = [](const GaugeInstance* gauge) { return gauge->module().name() + "!" + gauge->header().gaugeName; };
-    const auto sizeOf = [](const GaugeInstance* gauge) {
-        return std::to_string(gauge->width()) + " x " + std::to_string(gauge->height()) + " px, " +
-               std::to_string(gauge->header().defaultWidthMm) + " mm";
-    };
-    labels.setPixelSize(kNameSize);
-    int cellWidth = kLargestGauge;
-    for (const GaugeInstance* gauge : gauges) cellWidth = std::max(cellWidth, labels.advance(nameOf(gauge)));
-    cellWidth += kMargin;
-
-    struct Cell {
-        const GaugeInstance* gauge;
-        double scale;
-        int x, y;
-    };
-    std::vector<Cell> cells;
-    int rowTop = kMargin, rowHeight = 0;
-    for (std::size_t i = 0; i < gauges.size(); ++i) {
-        const GaugeInstance* gauge = gauges[i];
-        if (i % kColumns == 0 && i > 0) {
-            rowTop += rowHeight + kLabelHeight + kMargin;
-            rowHeight = 0;
-        }
-        const double scale = std::min({1.0, static_cast<double>(kLargestGauge) / gauge->width(),
-                                       static_cast<double>(kLargestGauge) / gauge->height()});
-        cells.push_back({gauge, scale, kMargin + static_cast<int>(i % kColumns) * cellWidth, rowTop});
-        rowHeight = std::max(rowHeight, static_cast<int>(std::ceil(gauge->height() * scale)));
-    }
-    const int columns = static_cast<int>(std::min<std::size_t>(gauges.size(), kColumns));
-    Image image(kMargin + std::max(columns, 1) * cellWidth, rowTop + rowHeight + kLabelHeight + kMargin, kBackground);
-
-    for (const Cell& cell : cells) {
-        const int width = static_cast<int>(std::ceil(cell.gauge->width() * cell.scale));
-        const int height = static_cast<int>(std::ceil(cell.gauge->height() * cell.scale));
-        image.fillRectangle(cell.x, cell.y, width, height, kBackdrop);
-        drawResized(image, renderer.draw(*cell.gauge, std::nullopt), cell.x, cell.y, cell.gauge->width() * cell.scale,
-                    cell.gauge->height() * cell.scale);
-        image.outlineRectangle(cell.x - 1, cell.y - 1, width + 2, height + 2, kFrame);
-        const int labelTop = cell.y + height + 4;
-        labels.setPixelSize(kNameSize);
-        labels.draw(image, nameOf(cell.gauge), cell.x, labelTop + kNameSize, [](std::size_t) { return kName; });
-        labels.setPixelSize(kSizeSize);
-        labels.draw(image, sizeOf(cell.gauge), cell.x, labelTop + kNameSize + 4 + kSizeSize, [](std::size_t) { return kSize; });
     }
     return image;
 }

@@ -1,5 +1,7 @@
-// Gauges drawn together: the windows of a panel configuration, and the contact sheet of every
-// gauge the modules carry.
+// panel/: a panel configuration read (panel_config), its windows laid out on one host and drawn
+// (here). Uses base/, loader/, runtime/ and render/; native build only, as drawing is.
+//
+// The windows of a panel configuration laid out on one host, and drawn with their gauges.
 #pragma once
 
 #include <cstdint>
@@ -9,20 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "render/gauge_renderer.h"
-#include "render/image.h"
 #include "loader/module_files.h"
 #include "panel/panel_config.h"
+#include "render/gauge_renderer.h"
+#include "render/image.h"
 #include "runtime/panel_host.h"
 
 namespace gaugehost::render {
-
-// What the bench draws at most: a window of more pixels takes minutes and gigabytes.
-inline constexpr int kLargestWindowSide = 8192;
-inline constexpr std::int64_t kMostWindowPixels = std::int64_t{4096} * 4096;
-
-// Throws HostError "<where>: WxH pixels is larger than the bench draws …" beyond those limits.
-void checkDrawable(std::int64_t width, std::int64_t height, const std::string& where);
 
 struct PlacedGauge {
     const GaugeInstance* gauge = nullptr;  // nullptr: a gauge the bench does not have, drawn as a labelled outline
@@ -77,8 +72,5 @@ private:
 // box with its Module!Gauge name, and its mouse areas with their tooltips and cursors.
 Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, std::optional<std::uint32_t> activeSelection,
                  bool overlay = false);
-
-// Every gauge in rows, shrunk where it is large, each labelled with its Module!Gauge name and size.
-Image drawContactSheet(const std::vector<const GaugeInstance*>& gauges, GaugeRenderer& renderer);
 
 }  // namespace gaugehost::render

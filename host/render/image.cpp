@@ -83,4 +83,12 @@ void drawResized(Image& target, const Image& source, double x, double y, double 
     }
 }
 
+void checkDrawable(std::int64_t width, std::int64_t height, const std::string& where) {
+    if (width > kLargestWindowSide || height > kLargestWindowSide || width * height > kMostWindowPixels) {
+        throw HostError(where + ": " + std::to_string(width) + "x" + std::to_string(height) +
+                        " pixels is larger than the bench draws (at most " + std::to_string(kLargestWindowSide) +
+                        " a side and " + std::to_string(kMostWindowPixels) + " pixels)");
+    }
+}
+
 }  // namespace gaugehost::render

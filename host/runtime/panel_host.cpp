@@ -1,5 +1,6 @@
 // The bench host at work: creating gauges, the update cycle, mouse delivery, and the services the
-// modules call. Loading and checking modules is in module_loading.cpp.
+// modules call, and loading modules from the module folders. Opening and checking a module is
+// loader/'s (module_loading.cpp).
 #include "runtime/panel_host.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <iterator>
 
 #include "base/hex_text.h"
+#include "base/nearest_names.h"
 #include "runtime/needle_geometry.h"
 #include "truncation.h"
 
@@ -22,6 +24,13 @@ namespace gaugehost {
 namespace {
 
 PanelHost* activeHost = nullptr;
+
+// " (searched: FOLDER …)" for a message naming a module none of the folders has.
+std::string searched(const std::vector<std::filesystem::path>& folders) {
+    std::string names;
+    for (const auto& folder : folders) names += " " + folder.string();
+    return " (searched:" + (names.empty() ? " no folders" : names) + ")";
+}
 
 // Placed after every text buffer and checked after its callback in every build: a module writing
 // past its buffer is named at once instead of corrupting what lies beyond.
@@ -424,5 +433,61 @@ gauge::BOOL GAUGE_CALL PanelHost::elementListGenerate(gauge::Element* root, gaug
 }
 gauge::BOOL GAUGE_CALL PanelHost::elementListPlot(gauge::Element* root) { return active().elementListCall("plot", root, 0); }
 gauge::BOOL GAUGE_CALL PanelHost::elementListKill(gauge::Element* root) { return active().elementListCall("kill", root, 0); }
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+void PanelHost::addModuleFolder(const std::filesystem::path& folder) { moduleFolders_.push_back(folder); }
+
+std::filesystem::path PanelHost::findModuleFile(const std::string& nameOrPath) const {
+    const std::filesystem::path given(nameOrPath);
+    if (given.has_extension() || given.has_parent_path()) {
+        // A path names that very file, never a library of the system's search path.
+        if (std::filesystem::is_regular_file(given)) return std::filesystem::absolute(given);
+        throw HostError("no module file " + nameOrPath);
+    }
+    for (const auto& folder : moduleFolders_) {
+        const auto file = folder / (nameOrPath + ModuleLibrary::kFileExtension);
+        if (std::filesystem::exists(file)) return file;
+    }
+    throw HostError("unknown module " + nameOrPath + searched(moduleFolders_));
+}
+
+Module* PanelHost::findModule(const std::string& name) {
+    for (auto& module : modules_) {
+        if (module->name() == name) return module.get();
+    }
+    return nullptr;
+}
+
+Module& PanelHost::loadModule(const std::string& nameOrPath) {
+    const auto file = findModuleFile(nameOrPath);
+    const auto name = file.stem().string();
+    if (Module* loaded = findModule(name)) return *loaded;
+
+    auto module = std::make_unique<Module>(file);
+    module->start(services_);
+    modules_.push_back(std::move(module));
+    return *modules_.back();
+}
+
+void PanelHost::unloadModule(const std::string& name) {
+    Module* module = findModule(name);
+    if (module == nullptr) throw HostError("module " + name + " is not loaded");
+    if (held_ && &held_->gauge->module() == module) held_.reset();
+    std::erase_if(instances_, [&](const auto& instance) { return instance->module_ == module; });
+    module->stop();
+    std::erase_if(modules_, [&](const auto& loaded) { return loaded.get() == module; });
+}
+
+Module& loadModuleNamed(PanelHost& host, const ModuleFolders& folders, const std::string& nameOrPath) {
+    const std::filesystem::path given(nameOrPath);
+    if (given.has_extension() || given.has_parent_path()) {
+        // A path names that very file, never a library of the system's search path.
+        return host.loadModule(std::filesystem::absolute(given).string());
+    }
+    if (const auto file = findModuleFile(folders, nameOrPath)) return host.loadModule(std::filesystem::absolute(*file).string());
+    throw HostError("unknown module " + nameOrPath + didYouMean(nameOrPath, modulesIn(folders)) + searched(folders));
+}
 
 }  // namespace gaugehost

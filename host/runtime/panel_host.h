@@ -1,3 +1,9 @@
+// runtime/: the bench host at work. PanelHost (here) loads modules through loader/, runs their
+// gauges' update cycles and answers the services they call; beside it the host variables' table
+// (host_variables) and store (variable_store), values as people write them (value_text), names for
+// the frame's numbers (frame_names) and the needles' angles (needle_geometry).
+// Uses base/ and loader/.
+//
 // The bench host: loads gauge modules, feeds them host variables, runs their update cycles, delivers
 // mouse events and records every key event, panel-window call and named variable they produce.
 #pragma once
@@ -12,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "loader/bitmap.h"
-#include "gauge.h"
 #include "base/host_error.h"
-#include "loader/module_library.h"
+#include "gauge.h"
+#include "loader/module.h"
+#include "loader/module_files.h"
 #include "loader/mouse_map.h"
 #include "runtime/variable_store.h"
 
@@ -58,41 +64,6 @@ struct ElementState {
     double stripX = 0, stripY = 0;    // pixels the strip is shifted up (or left)
     double spriteX = 0, spriteY = 0, spriteRotation = 0;
     std::string text{};
-};
-
-struct TreeEntry {
-    gauge::Element* element;
-    int depth;  // 0 for the root
-};
-
-// A gauge's elements in drawing order: a parent before its children, the children in list order.
-// Throws HostError for a tree too deep or too large to be sound.
-std::vector<TreeEntry> drawingOrder(const gauge::GaugeHeader& header);
-
-class Module {
-public:
-    const std::string& name() const { return name_; }
-    const std::filesystem::path& file() const { return library_->file(); }
-    const std::vector<gauge::GaugeHeader*>& gauges() const { return gauges_; }
-    const gauge::ModuleLinkage& linkage() const { return *linkage_; }
-    gauge::GaugeHeader* gauge(const std::string& name) const;  // nullptr when there is none
-    const Bitmap& picture(std::uint32_t id) const;              // throws when missing
-    bool hasPicture(std::uint32_t id) const;
-    // Every picture id the gauge's tree draws (icon series, strips and masks included).
-    std::vector<std::uint32_t> pictureIds(const gauge::GaugeHeader& header) const;
-    // The icon's pictures by index: its resource id and the ids after it, one a picture. Where the
-    // module lacks one id inside the series, neither its first nor its last, the series passes over
-    // it and ends one id later, as the trim wheels hold theirs at base and base + 2 … base + 5.
-    std::vector<std::uint32_t> iconPictureIds(const gauge::IconElement& icon) const;
-
-private:
-    friend class PanelHost;
-    std::string name_;
-    std::unique_ptr<ModuleLibrary> library_;
-    gauge::ImportTable* importTable_ = nullptr;
-    gauge::ModuleLinkage* linkage_ = nullptr;
-    std::vector<gauge::GaugeHeader*> gauges_;
-    mutable std::map<std::uint32_t, std::optional<Bitmap>> pictures_;
 };
 
 class GaugeInstance {
@@ -263,5 +234,9 @@ private:
     std::optional<std::uint32_t> activeSelection_;
     std::vector<ElementListCall> elementListCalls_;
 };
+
+// Loads a module by its name in any case, or by the path of its file. Throws HostError naming the
+// folders searched and the nearest module names when there is none.
+Module& loadModuleNamed(PanelHost& host, const ModuleFolders& folders, const std::string& nameOrPath);
 
 }  // namespace gaugehost

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "base/host_error.h"
-#include "runtime/host_variables.h"
 #include "base/nearest_names.h"
+#include "base/text.h"
+#include "runtime/host_variables.h"
 
 namespace gaugehost {
 
@@ -48,9 +49,7 @@ std::uint32_t readHostVariable(std::string_view text) {
     if (isHexadecimal(text)) {
         if (const auto token = readWholeNumber(text); token && *token > 0) return static_cast<std::uint32_t>(*token);
     }
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (const HostVariableInfo* info = findHostVariable(std::string_view(upper))) return info->token;
+    if (const HostVariableInfo* info = findHostVariable(std::string_view(upperCase(text)))) return info->token;
     std::vector<std::string> names;
     for (const HostVariableInfo& info : hostVariables()) names.emplace_back(info.name());
     throw HostError("unknown host variable \"" + std::string(text) + "\"" + didYouMean(text, names) +

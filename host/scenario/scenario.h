@@ -1,3 +1,7 @@
+// scenario/: scenarios read (scenario_reading), run as steps (scenario_commands,
+// scenario_expectations), reported (scenario_report) and written from a session (scenario_writing).
+// Uses base/, loader/, runtime/ and aircraft/; built in both builds, so it draws nothing itself.
+//
 // Scenarios: small line-based scripts that load modules, drive gauges through the bench host and
 // state what must come out. The language is described in host/scenario-language.md.
 #pragma once

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "loader/module_files.h"
-#include "scenario/scenario_steps.h"
 #include "runtime/value_text.h"
+#include "scenario/scenario_steps.h"
 
 namespace gaugehost::scenario {
 namespace {
@@ -39,7 +39,7 @@ Step setVariable(LineReader& in, const Location&, const std::string&) {
     const Token& raw = in.take("a value");
     VariableValue value;
     try {
-        if (raw.quoted) throw HostError("expected a value, found " + quote(raw.text));
+        if (raw.quoted) throw HostError("expected a value, found " + quotedText(raw.text));
         value = readVariableValue(token, raw.text);
     } catch (const HostError& error) {
         in.failAt(raw, error.what());

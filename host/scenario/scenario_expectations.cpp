@@ -8,8 +8,8 @@
 #include "base/hex_text.h"
 #include "key_events.h"
 #include "runtime/frame_names.h"
-#include "scenario/scenario_steps.h"
 #include "runtime/value_text.h"
+#include "scenario/scenario_steps.h"
 
 namespace gaugehost::scenario {
 namespace {
@@ -113,8 +113,8 @@ Step text(LineReader& in, const Location& at, const std::string&) {
     in.end();
     return [=](Runner& run) {
         const auto& state = run.element(element.alias, element.index, {gauge::kString});
-        run.check(state.text == expected, at, "text " + quote(expected) + " on " + element.text(),
-                  quote(state.text));
+        run.check(state.text == expected, at, "text " + quotedText(expected) + " on " + element.text(),
+                  quotedText(state.text));
     };
 }
 
@@ -127,7 +127,7 @@ Step textLength(LineReader& in, const Location& at, const std::string&) {
         const auto& state = run.element(element.alias, element.index, {gauge::kString});
         run.check(state.text.size() <= static_cast<std::size_t>(most), at,
                   "a text of at most " + std::to_string(most) + " characters on " + element.text(),
-                  quote(state.text) + " (" + std::to_string(state.text.size()) + ")");
+                  quotedText(state.text) + " (" + std::to_string(state.text.size()) + ")");
     };
 }
 
@@ -272,7 +272,7 @@ Step tooltip(LineReader& in, const Location& at, const std::string&) {
         const auto actual = run.gauge(alias).mouseMap().tooltipAt(point.x, point.y);
         auto show = [](const std::optional<Tooltip>& tooltip) {
             if (!tooltip) return std::string("none");
-            return tooltip->text.empty() ? hex(tooltip->id) : quote(tooltip->text);
+            return tooltip->text.empty() ? hex(tooltip->id) : quotedText(tooltip->text);
         };
         run.check(actual == expected, at, "tooltip " + show(expected) + pointText(alias, point), show(actual));
     };

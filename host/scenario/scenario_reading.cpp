@@ -8,8 +8,9 @@
 #include <limits>
 
 #include "base/host_error.h"
-#include "key_events.h"
 #include "base/nearest_names.h"
+#include "base/text.h"
+#include "key_events.h"
 #include "runtime/value_text.h"
 
 namespace gaugehost::scenario {
@@ -18,15 +19,6 @@ std::string number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.10g", value);
     return text;
-}
-
-std::string quote(const std::string& text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
 }
 
 std::vector<Token> tokenize(const std::string& line, const Location& at) {
@@ -131,8 +123,7 @@ double LineReader::real(const std::string& expected) {
 
 double LineReader::anyReal(const std::string& expected) {
     if (!atEnd() && !tokens_[next_].quoted) {
-        std::string lower = tokens_[next_].text;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::string lower = lowerCase(tokens_[next_].text);
         constexpr double kInfinity = std::numeric_limits<double>::infinity();
         const std::pair<const char*, double> kUnbounded[] = {{"inf", kInfinity}, {"+inf", kInfinity}, {"-inf", -kInfinity},
                                                              {"nan", std::numeric_limits<double>::quiet_NaN()}};
@@ -180,7 +171,7 @@ std::string LineReader::text(const std::string& expected) {
 std::string LineReader::alias() {
     const Token& token = take("a gauge name");
     if (token.quoted || !aliases_.contains(token.text)) {
-        failAt(token, "no gauge " + quote(token.text) + " is created before this line; create it with \"gauge " +
+        failAt(token, "no gauge " + quotedText(token.text) + " is created before this line; create it with \"gauge " +
                           token.text + " = Module!Gauge\"");
     }
     return token.text;
@@ -207,7 +198,7 @@ std::uint32_t LineReader::keyEvent() {
 #define GAUGE_KEY_EVENT_NAME(name, id) #name,
     static const std::vector<std::string> kNames{GAUGE_KEY_EVENTS(GAUGE_KEY_EVENT_NAME)};
 #undef GAUGE_KEY_EVENT_NAME
-    failAt(token, "unknown key event " + quote(token.text) + didYouMean(token.text, kNames) +
+    failAt(token, "unknown key event " + quotedText(token.text) + didYouMean(token.text, kNames) +
                       " (expected a key event name such as GEAR_UP or a hexadecimal id such as 0x1021F)");
 }
 
@@ -237,7 +228,7 @@ void LineReader::failAt(const Token& token, const std::string& message) const {
     throw ScenarioFault({line_.file, line_.line, token.column}, message);
 }
 
-std::string LineReader::describe(const Token& token) { return token.quoted ? quote(token.text) : "\"" + token.text + "\""; }
+std::string LineReader::describe(const Token& token) { return token.quoted ? quotedText(token.text) : "\"" + token.text + "\""; }
 
 int LineReader::endColumn() const {
     if (tokens_.empty()) return 1;

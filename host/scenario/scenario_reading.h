@@ -43,9 +43,8 @@ inline constexpr std::size_t kLongestToken = 1000;
 // A NUL byte or a token longer than kLongestToken is a fault at its column.
 std::vector<Token> tokenize(const std::string& line, const Location& at);
 
-// A number as reports show it, and a text in quotes with its quotes and backslashes escaped.
+// A number as reports show it (a text as they show it is base/text.h's quotedText).
 std::string number(double value);
-std::string quote(const std::string& text);
 
 // Whether a value read holds what an expectation states: NaN only NaN, an infinity only itself,
 // a finite number within the tolerance.

@@ -12,8 +12,9 @@
 #include <string>
 
 #include "aircraft/aircraft_model.h"
-#include "runtime/frame_names.h"
 #include "base/host_error.h"
+#include "base/text.h"
+#include "runtime/frame_names.h"
 #include "runtime/panel_host.h"
 #include "scenario/scenario.h"
 #include "scenario/scenario_reading.h"
@@ -28,7 +29,7 @@ struct Runner {
     // Errors of a running step are HostErrors, reported at the step's first column.
     GaugeInstance& gauge(const std::string& alias) {
         auto it = gauges.find(alias);
-        if (it == gauges.end()) throw HostError("no gauge " + quote(alias));
+        if (it == gauges.end()) throw HostError("no gauge " + quotedText(alias));
         return *it->second;
     }
 

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <set>
 
-#include "serve/serve_page.h"
 #include "runtime/value_text.h"
+#include "serve/serve_page.h"
 
 namespace gaugehost::serve {
 namespace {
