@@ -21,6 +21,7 @@
 
 #include "base/hex_text.h"
 #include "base/nearest_names.h"
+#include "base/text.h"
 #include "cli/module_listing.h"
 #include "loader/module_files.h"
 #include "runtime/host_variables.h"
@@ -29,7 +30,6 @@
 #include "scenario/scenario.h"
 
 #if defined(GAUGEHOST_DRAWING)
-#include "base/text.h"
 #include "cli/drawing_commands.h"
 #include "cli/serve_command.h"
 #include "render/gauge_renderer.h"
