@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "aircraft_model.h"
-#include "host_variables.h"
+#include "aircraft/aircraft_model.h"
 #include "key_events.h"
+#include "runtime/host_variables.h"
 #include "support/bench.h"
 #include "variables.h"
 

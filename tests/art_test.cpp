@@ -1,6 +1,5 @@
 #include "art/bitmap_writer.h"
 #include "art/drawing_kit.h"
-#include "host/needle_geometry.h"
 #include "modules/flight_instruments/flight_layout.h"
 #include "modules/flight_instruments/pictures.h"
 #include "modules/fuel_avionics/pictures.h"
@@ -8,6 +7,7 @@
 #include "modules/vfr_instruments/dial_layout.h"
 #include "modules/vfr_instruments/pictures.h"
 #include "modules/vfr_instruments/vor_layout.h"
+#include "runtime/needle_geometry.h"
 
 #include <gtest/gtest.h>
 

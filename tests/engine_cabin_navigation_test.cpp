@@ -11,41 +11,16 @@ namespace {
 
 using benchtest::BenchTest;
 
+class EngineCabinNavigation : public BenchTest {};
+
 constexpr const char* kModule = "VeskarZ3V2";
 
-struct GaugeSize {
-    const char* name;
-    int width, height;
-    unsigned millimetres;
-};
-
-// In Linkage order.
-const GaugeSize kSizes[] = {
-    {"EngineL", 800, 119, 250},   {"EngineR", 800, 119, 250},      {"Carbheat", 44, 55, 100},
-    {"FuelFlow", 302, 302, 100},  {"Toggle10", 50, 50, 30},        {"Toggle20", 50, 50, 30},
-    {"Toggle25", 50, 50, 30},     {"Toggle30", 50, 50, 30},        {"Toggle40", 50, 50, 30},
-    {"Toggle45", 50, 50, 30},     {"Toggle50", 50, 50, 30},        {"Toggle55", 50, 50, 30},
-    {"Toggle65", 50, 50, 30},     {"Toggle75", 50, 50, 30},        {"Toggle200", 50, 50, 30},
-    {"Toggle1009", 50, 50, 30},   {"Toggle1040", 50, 50, 30},      {"Toggle1100", 50, 50, 30},
-    {"Toggle1110", 50, 50, 30},   {"ToggleOpen1012", 50, 50, 30},  {"ToggleIcon", 18, 53, 18},
-    {"ToggleRadio", 36, 34, 18},  {"ToggleOpen", 50, 50, 30},      {"ToggleClose", 50, 50, 30},
-    {"start", 200, 199, 50},      {"CowlFlap", 82, 319, 82},       {"OpenPanel", 50, 50, 30},
-    {"ToggleIconVFR", 18, 53, 18}, {"SWbeaconReco", 57, 101, 30},
-};
-
-TEST_F(BenchTest, EveryGaugeStandsInLinkageOrderWithItsSizeAndWidth) {
+// Every gauge but OpenPanel, which only opens its window, has a mouse list. (Sizes and Linkage
+// order: module_frame_test.)
+TEST_F(EngineCabinNavigation, OnlyOpenPanelHasNoMouseList) {
     const auto& module = host.loadModule(kModule);
-    ASSERT_EQ(module.gauges().size(), std::size(kSizes));
-    for (std::size_t index = 0; index < std::size(kSizes); ++index) {
-        const GaugeSize& size = kSizes[index];
-        SCOPED_TRACE(size.name);
-        EXPECT_EQ(std::string(module.gauges()[index]->gaugeName), size.name);
-        EXPECT_EQ(module.gauges()[index]->headerVersion, 800u);
-        auto& gauge = create(kModule, size.name);
-        EXPECT_EQ(gauge.width(), size.width);
-        EXPECT_EQ(gauge.height(), size.height);
-        EXPECT_EQ(gauge.header().defaultWidthMm, size.millimetres);
-        EXPECT_EQ(gauge.header().mouseAreas == nullptr, std::string(size.name) == "OpenPanel");
+    for (const gauge::GaugeHeader* header : module.gauges()) {
+        EXPECT_EQ(header->mouseAreas == nullptr, std::string(header->gaugeName) == "OpenPanel") << header->gaugeName;
     }
 }
 
@@ -66,7 +41,7 @@ const ClickResult kClickResults[] = {
     {"start", 40, 70, std::nullopt},
 };
 
-TEST_F(BenchTest, WindowButtonsAnswerTheirLastWindowCallAndOtherButtonsFalse) {
+TEST_F(EngineCabinNavigation, WindowButtonsAnswerTheirLastWindowCallAndOtherButtonsFalse) {
     for (const ClickResult& click : kClickResults) {
         SCOPED_TRACE(testing::Message() << click.gauge << " at " << click.x << "," << click.y);
         auto& gauge = create(kModule, click.gauge, std::string(click.gauge) + std::to_string(click.x));

@@ -13,10 +13,10 @@
 
 #include "art/bitmap_writer.h"
 #include "art/drawing_kit.h"
-#include "host/needle_geometry.h"
 #include "modules/engine_cabin/controls_layout.h"
 #include "modules/engine_cabin/pictures.h"
 #include "modules/engine_cabin/strips_layout.h"
+#include "runtime/needle_geometry.h"
 
 namespace {
 

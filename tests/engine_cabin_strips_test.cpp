@@ -5,13 +5,15 @@
 #include <cmath>
 #include <span>
 
-#include "needle_geometry.h"
+#include "runtime/needle_geometry.h"
 #include "support/bench.h"
 #include "variables.h"
 
 namespace {
 
 using benchtest::BenchTest;
+
+class EngineCabinStrips : public BenchTest {};
 namespace var = gauge::var;
 
 constexpr const char* kModule = "VeskarZ3V2";
@@ -54,7 +56,7 @@ const ReadingCase kReadings[] = {
     {"EngineR", 2, var::AMMETER_CURRENT, -1e9, -0.5},
 };
 
-TEST_F(BenchTest, EnginePointersShowTheirReadingsHeldToTheirScales) {
+TEST_F(EngineCabinStrips, EnginePointersShowTheirReadingsHeldToTheirScales) {
     auto& left = create(kModule, "EngineL");
     auto& right = create(kModule, "EngineR");
     for (const ReadingCase& reading : kReadings) {
@@ -75,7 +77,7 @@ double angleDifference(double a, double b) { return std::abs(std::remainder(a - 
 
 // From a cold engine to the top of the scale and back: no update turns a pointer more than 6
 // degrees, and each pointer comes to rest exactly on its table's angle for the value.
-TEST_F(BenchTest, EnginePointersTurnAtMostSixDegreesAnUpdateToTheirTablePoint) {
+TEST_F(EngineCabinStrips, EnginePointersTurnAtMostSixDegreesAnUpdateToTheirTablePoint) {
     auto& left = create(kModule, "EngineL");
     host.variables().set(var::CYLINDER_HEAD_TEMPERATURE, 400);
     host.runCycles(60);

@@ -10,10 +10,12 @@ namespace {
 using benchtest::BenchTest;
 using gaugehost::KeyEvent;
 
+class FuelAvionics : public BenchTest {};
+
 namespace key = gauge::key;
 namespace var = gauge::var;
 
-TEST_F(BenchTest, FuelSelectorPictureForEachPosition) {
+TEST_F(FuelAvionics, FuelSelectorPictureForEachPosition) {
     auto& gauge = create("VeskarZ3V3", "PanelFuel");
     // 0 down, 1 and 2 left, 3 right; any other value shows the handle left.
     const std::pair<std::int32_t, int> cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 1}, {5, 1}, {-1, 1}, {1000, 1}};
@@ -24,7 +26,7 @@ TEST_F(BenchTest, FuelSelectorPictureForEachPosition) {
     }
 }
 
-TEST_F(BenchTest, FuelSelectorAreasSendTheirTankEvents) {
+TEST_F(FuelAvionics, FuelSelectorAreasSendTheirTankEvents) {
     auto& gauge = create("VeskarZ3V3", "PanelFuel");
     takeKeyEvents();  // the start-up selection
     const std::pair<gaugehost::KeyEvent, std::pair<int, int>> cases[] = {
@@ -41,7 +43,7 @@ TEST_F(BenchTest, FuelSelectorAreasSendTheirTankEvents) {
     EXPECT_TRUE(takeKeyEvents().empty());
 }
 
-TEST_F(BenchTest, FuelWindowAreaTogglesWindow40AndReturnsTheToggleResult) {
+TEST_F(FuelAvionics, FuelWindowAreaTogglesWindow40AndReturnsTheToggleResult) {
     auto& gauge = create("VeskarZ3V3", "PanelFuel");
     host.press(gauge, 425, 250);
     EXPECT_EQ(host.openWindows(), std::set<std::uint32_t>{40});
@@ -52,7 +54,7 @@ TEST_F(BenchTest, FuelWindowAreaTogglesWindow40AndReturnsTheToggleResult) {
     EXPECT_EQ(host.windowCalls()[1], (gaugehost::WindowCallRecord{gaugehost::WindowCall::Toggle, 40, true}));
 }
 
-TEST_F(BenchTest, StartUpSelectionIsSentOncePerLoad) {
+TEST_F(FuelAvionics, StartUpSelectionIsSentOncePerLoad) {
     create("VeskarZ3V3", "PanelFuel", "first");
     EXPECT_EQ(takeKeyEvents(), (std::vector<KeyEvent>{{key::FUEL_SELECTOR_LEFT, 1}}));
     auto& second = create("VeskarZ3V3", "PanelFuel", "second");
@@ -66,7 +68,7 @@ TEST_F(BenchTest, StartUpSelectionIsSentOncePerLoad) {
     EXPECT_EQ(takeKeyEvents(), (std::vector<KeyEvent>{{key::FUEL_SELECTOR_LEFT, 1}}));
 }
 
-TEST_F(BenchTest, AvionicsSwitchShowsTheMasterAndTogglesIt) {
+TEST_F(FuelAvionics, AvionicsSwitchShowsTheMasterAndTogglesIt) {
     auto& gauge = create("VeskarZ3V3", "Avionics");
     for (auto [master, picture] : {std::pair{0, 0}, std::pair{1, 1}}) {
         host.variables().setInteger(var::AVIONICS_MASTER_SWITCH, master);

@@ -12,10 +12,10 @@
 #include <iterator>
 #include <string>
 
-#include "host_error.h"
-#include "png_file.h"
+#include "base/host_error.h"
+#include "render/png_file.h"
+#include "runtime/value_text.h"
 #include "support/bench.h"
-#include "value_text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "art/bitmap_writer.h"
-#include "gauge_renderer.h"
-#include "host_error.h"
+#include "base/host_error.h"
+#include "render/gauge_renderer.h"
 #include "support/bench.h"
 
 namespace {

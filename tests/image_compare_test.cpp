@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "host_error.h"
-#include "image_compare.h"
-#include "png_file.h"
+#include "base/host_error.h"
+#include "scenario/image_compare.h"
+#include "render/png_file.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "art/bitmap_writer.h"
-#include "gauge_renderer.h"
 #include "modules/vfr_instruments/instrument_art.h"
+#include "render/gauge_renderer.h"
 #include "support/bench.h"
 
 namespace {

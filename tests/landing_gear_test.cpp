@@ -11,6 +11,8 @@ namespace {
 using benchtest::BenchTest;
 using gaugehost::KeyEvent;
 
+class LandingGear : public BenchTest {};
+
 namespace key = gauge::key;
 namespace var = gauge::var;
 
@@ -52,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(BothVersions, GearLamps,
                          ::testing::Values(LampIndices{"GearPos", 2, 3, 4}, LampIndices{"GearPosVC", 1, 2, 3}),
                          [](const auto& info) { return std::string(info.param.gauge); });
 
-TEST_F(BenchTest, GearLeverShowsDownForAnyPositiveValue) {
+TEST_F(LandingGear, GearLeverShowsDownForAnyPositiveValue) {
     auto& gauge = create("VeskarZ3V5", "GearPos");
     const std::pair<double, int> cases[] = {{0, 0}, {-1, 0}, {0.001, 1}, {1, 1}, {16383, 1}};
     for (auto [lever, picture] : cases) {
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"RightOfTheLever", 397, 100, 0.0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BenchTest, GearPosVCSendsOnlyTheGearEventsWhateverTheCompanionHolds) {
+TEST_F(LandingGear, GearPosVCSendsOnlyTheGearEventsWhateverTheCompanionHolds) {
     auto& gauge = create("VeskarZ3V5", "GearPosVC");
     for (double companion : {0.0, 1.0}) {
         host.variables().set(var::GEAR_LEVER_COMPANION, companion);
@@ -113,7 +115,7 @@ TEST_F(BenchTest, GearPosVCSendsOnlyTheGearEventsWhateverTheCompanionHolds) {
     EXPECT_TRUE(host.windowCalls().empty());
 }
 
-TEST_F(BenchTest, GearPosLampAreaTogglesWindow1011AndSendsNoKeyEvent) {
+TEST_F(LandingGear, GearPosLampAreaTogglesWindow1011AndSendsNoKeyEvent) {
     auto& gauge = create("VeskarZ3V5", "GearPos");
     host.press(gauge, 100, 100);
     EXPECT_EQ(host.openWindows(), std::set<std::uint32_t>{1011});
@@ -126,7 +128,7 @@ TEST_F(BenchTest, GearPosLampAreaTogglesWindow1011AndSendsNoKeyEvent) {
     EXPECT_TRUE(takeKeyEvents().empty());
 }
 
-TEST_F(BenchTest, GearPosTooltipAndCursors) {
+TEST_F(LandingGear, GearPosTooltipAndCursors) {
     auto& gauge = create("VeskarZ3V5", "GearPos");
     const auto& map = gauge.mouseMap();
     EXPECT_EQ(map.tooltipAt(10, 10), (gaugehost::Tooltip{0xAB30, {}}));
@@ -138,7 +140,7 @@ TEST_F(BenchTest, GearPosTooltipAndCursors) {
     EXPECT_FALSE(map.tooltipAt(444, 10).has_value()) << "outside the gauge";
 }
 
-TEST_F(BenchTest, TwoGearPosInstancesShowTheSameGear) {
+TEST_F(LandingGear, TwoGearPosInstancesShowTheSameGear) {
     auto& first = create("VeskarZ3V5", "GearPos", "left");
     auto& second = create("VeskarZ3V5", "GearPos", "right");
     host.variables().set(var::GEAR_EXTENSION, 0);

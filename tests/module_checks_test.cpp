@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "host_error.h"
-#include "module_checks.h"
+#include "base/host_error.h"
+#include "loader/module_checks.h"
 
 namespace {
 

@@ -19,27 +19,49 @@ namespace {
 using benchtest::BenchTest;
 using benchtest::requiredEnvironment;
 
-struct ModuleCase {
-    const char* module;
-    std::vector<std::string> gauges;  // Linkage order
+// A gauge as its module carries it: its size from its background picture, its default width.
+struct GaugeSize {
+    const char* name;
+    int width, height;
+    unsigned millimetres;
 };
 
+struct ModuleCase {
+    const char* module;
+    std::vector<GaugeSize> gauges;  // Linkage order
+};
+
+// Every gauge of every shipped module.
 const ModuleCase kModules[] = {
-    {"VeskarZ3V3", {"PanelFuel", "Avionics"}},
-    {"VeskarZ3V5", {"GearPos", "GearPosVC"}},
-    {"VeskarZ3VRadios", {"RadioTrans", "RadioDME", "RadioAP2", "RadioAudioZ3V", "RadioCom2Nav2Z3V", "RadioAdfZ3V",
-                         "RadioCom1Nav1Z3V", "RadioCom1Nav1Z3VVFR", "RadioAudioZ3VVFR"}},
-    {"VeskarZ3VVFR", {"Asi", "Altimetro", "Vor1", "AutoClose"}},
-    {"VeskarZ3VM", {"Vsi", "Asi", "Altimetro", "Turn", "Gyro"}},
-    {"VeskarZ3V7", {"TrimVmove", "ElevadorTrim", "RudderTrim", "LowVolt", "TrimHmove", "Egt", "LowVoltVFR"}},
-    {"VeskarZ3V2", {"EngineL", "EngineR", "Carbheat", "FuelFlow", "Toggle10", "Toggle20", "Toggle25", "Toggle30",
-                    "Toggle40", "Toggle45", "Toggle50", "Toggle55", "Toggle65", "Toggle75", "Toggle200",
-                    "Toggle1009", "Toggle1040", "Toggle1100", "Toggle1110", "ToggleOpen1012", "ToggleIcon",
-                    "ToggleRadio", "ToggleOpen", "ToggleClose", "start", "CowlFlap", "OpenPanel", "ToggleIconVFR",
-                    "SWbeaconReco"}},
-    {"VeskarZ3V4", {"Primer", "SWland", "SWnav", "SWstrobe", "SWpitotheat", "SWbeacon", "SWavionics", "SWtaxi",
-                    "PanelC", "SWpanellight", "SWmaster", "Succion", "Garmin", "SWfuelp", "SWfuelph", "SWpanel0",
-                    "SWpanel1", "Flap", "GarminVFR"}},
+    {"VeskarZ3V3", {{"PanelFuel", 450, 270, 500}, {"Avionics", 22, 38, 30}}},
+    {"VeskarZ3V5", {{"GearPos", 444, 452, 250}, {"GearPosVC", 444, 452, 250}}},
+    {"VeskarZ3VRadios", {{"RadioTrans", 600, 147, 200}, {"RadioDME", 600, 134, 200},
+         {"RadioAP2", 368, 163, 200}, {"RadioAudioZ3V", 600, 116, 400}, {"RadioCom2Nav2Z3V", 700, 300, 400},
+         {"RadioAdfZ3V", 600, 149, 400}, {"RadioCom1Nav1Z3V", 400, 119, 400},
+         {"RadioCom1Nav1Z3VVFR", 400, 119, 400}, {"RadioAudioZ3VVFR", 600, 116, 400}}},
+    {"VeskarZ3VVFR", {{"Asi", 302, 302, 115}, {"Altimetro", 307, 311, 115}, {"Vor1", 302, 302, 100},
+         {"AutoClose", 50, 50, 70}}},
+    {"VeskarZ3VM", {{"Vsi", 302, 302, 115}, {"Asi", 302, 302, 115}, {"Altimetro", 307, 311, 115},
+         {"Turn", 302, 302, 115}, {"Gyro", 300, 332, 115}}},
+    {"VeskarZ3V7", {{"TrimVmove", 70, 931, 20}, {"ElevadorTrim", 15, 94, 10}, {"RudderTrim", 77, 8, 100},
+         {"LowVolt", 136, 136, 20}, {"TrimHmove", 931, 70, 200}, {"Egt", 302, 302, 60},
+         {"LowVoltVFR", 136, 136, 20}}},
+    {"VeskarZ3V2", {{"EngineL", 800, 119, 250}, {"EngineR", 800, 119, 250}, {"Carbheat", 44, 55, 100},
+         {"FuelFlow", 302, 302, 100}, {"Toggle10", 50, 50, 30}, {"Toggle20", 50, 50, 30},
+         {"Toggle25", 50, 50, 30}, {"Toggle30", 50, 50, 30}, {"Toggle40", 50, 50, 30}, {"Toggle45", 50, 50, 30},
+         {"Toggle50", 50, 50, 30}, {"Toggle55", 50, 50, 30}, {"Toggle65", 50, 50, 30}, {"Toggle75", 50, 50, 30},
+         {"Toggle200", 50, 50, 30}, {"Toggle1009", 50, 50, 30}, {"Toggle1040", 50, 50, 30},
+         {"Toggle1100", 50, 50, 30}, {"Toggle1110", 50, 50, 30}, {"ToggleOpen1012", 50, 50, 30},
+         {"ToggleIcon", 18, 53, 18}, {"ToggleRadio", 36, 34, 18}, {"ToggleOpen", 50, 50, 30},
+         {"ToggleClose", 50, 50, 30}, {"start", 200, 199, 50}, {"CowlFlap", 82, 319, 82},
+         {"OpenPanel", 50, 50, 30}, {"ToggleIconVFR", 18, 53, 18}, {"SWbeaconReco", 57, 101, 30}}},
+    {"VeskarZ3V4", {{"Primer", 55, 76, 80}, {"SWland", 57, 101, 30}, {"SWnav", 57, 101, 30},
+         {"SWstrobe", 57, 101, 30}, {"SWpitotheat", 57, 101, 30}, {"SWbeacon", 57, 101, 30},
+         {"SWavionics", 57, 101, 20}, {"SWtaxi", 57, 101, 30}, {"PanelC", 508, 355, 508},
+         {"SWpanellight", 100, 100, 70}, {"SWmaster", 29, 50, 30}, {"Succion", 302, 302, 70},
+         {"Garmin", 473, 181, 100}, {"SWfuelp", 15, 51, 15}, {"SWfuelph", 16, 51, 16},
+         {"SWpanel0", 100, 100, 70}, {"SWpanel1", 100, 100, 70}, {"Flap", 128, 221, 30},
+         {"GarminVFR", 473, 181, 100}}},
 };
 
 // Codes whose work changes module data even on a parked aircraft, each tested with its gauge:
@@ -54,11 +76,24 @@ TEST_P(EveryModule, ListsItsGaugesInLinkageOrder) {
     const auto& linkage = host.loadModule(GetParam().module).linkage();
     std::vector<std::string> names;
     for (std::size_t i = 0; linkage.gauges[i] != nullptr; ++i) names.push_back(linkage.gauges[i]->gaugeName);
-    EXPECT_EQ(names, GetParam().gauges);
+    std::vector<std::string> expected;
+    for (const GaugeSize& gauge : GetParam().gauges) expected.push_back(gauge.name);
+    EXPECT_EQ(names, expected);
     EXPECT_EQ(linkage.moduleId, 0x13u);
     EXPECT_EQ(linkage.version, 0x900u);
     EXPECT_EQ(linkage.flags, 0u);
     EXPECT_EQ(linkage.priority, 0u);
+}
+
+TEST_P(EveryModule, GaugeSizesComeFromTheirBackgrounds) {
+    for (const GaugeSize& size : GetParam().gauges) {
+        SCOPED_TRACE(size.name);
+        auto& gauge = create(GetParam().module, size.name);
+        EXPECT_EQ(gauge.width(), size.width);
+        EXPECT_EQ(gauge.height(), size.height);
+        EXPECT_EQ(gauge.header().defaultWidthMm, size.millimetres);
+        EXPECT_EQ(gauge.header().headerVersion, 800u);
+    }
 }
 
 // Whichever gauge's header a routine slot is taken from, it acts on the first gauge's root.
@@ -83,7 +118,7 @@ TEST_P(EveryModule, EveryRoutineSlotActsOnTheFirstGaugesRoot) {
             const auto& recorded = host.elementListCalls().back();
             EXPECT_EQ(recorded.service, service);
             EXPECT_EQ(recorded.root, firstRoot);
-            EXPECT_EQ(recorded.gaugeName, GetParam().gauges.front());
+            EXPECT_EQ(recorded.gaugeName, GetParam().gauges.front().name);
         }
         EXPECT_EQ(host.elementListCalls().back().value, 0u);
         EXPECT_EQ(host.elementListCalls()[host.elementListCalls().size() - 6].value, 77u);
@@ -93,7 +128,7 @@ TEST_P(EveryModule, EveryRoutineSlotActsOnTheFirstGaugesRoot) {
 // Every code but the ones a callback acts on changes no byte of module data.
 TEST_P(EveryModule, UnhandledServiceCodesChangeNoModuleData) {
     gaugehost::Module& module = host.loadModule(GetParam().module);
-    for (const auto& name : GetParam().gauges) host.createGauge(module.name(), name);
+    for (const GaugeSize& gauge : GetParam().gauges) host.createGauge(module.name(), gauge.name);
     takeKeyEvents();
     const std::size_t windowCallsOfCreation = host.windowCalls().size();  // OpenPanel's, tested with it
     for (const auto& instance : host.instances()) {
@@ -142,7 +177,7 @@ TEST_P(EveryModule, CarriesExactlyThePicturesItsTreesDraw) {
             << "picture " << id;
     }
     // Every gauge can be created: none of its pictures is missing.
-    for (const auto& name : GetParam().gauges) EXPECT_NO_THROW(host.createGauge(module.name(), name)) << name;
+    for (const GaugeSize& gauge : GetParam().gauges) EXPECT_NO_THROW(host.createGauge(module.name(), gauge.name)) << gauge.name;
 }
 
 // Pure black is the host's transparency: it may only surround what a picture shows, reaching the
@@ -189,27 +224,6 @@ TEST_P(EveryModule, PureBlackOnlySurroundsWhatEachPictureShows) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryModule, ::testing::ValuesIn(kModules),
                          [](const auto& info) { return std::string(info.param.module); });
-
-TEST_F(BenchTest, GaugeSizesComeFromTheirBackgrounds) {
-    const std::tuple<const char*, const char*, int, int, unsigned> cases[] = {
-        {"VeskarZ3V3", "PanelFuel", 450, 270, 500}, {"VeskarZ3V3", "Avionics", 22, 38, 30},
-        {"VeskarZ3V5", "GearPos", 444, 452, 250},   {"VeskarZ3V5", "GearPosVC", 444, 452, 250},
-        {"VeskarZ3VVFR", "Asi", 302, 302, 115},     {"VeskarZ3VVFR", "Altimetro", 307, 311, 115},
-        {"VeskarZ3VVFR", "Vor1", 302, 302, 100},    {"VeskarZ3VVFR", "AutoClose", 50, 50, 70},
-        {"VeskarZ3VM", "Vsi", 302, 302, 115},       {"VeskarZ3VM", "Asi", 302, 302, 115},
-        {"VeskarZ3VM", "Altimetro", 307, 311, 115}, {"VeskarZ3VM", "Turn", 302, 302, 115},
-        {"VeskarZ3VM", "Gyro", 300, 332, 115},
-        {"VeskarZ3V7", "TrimVmove", 70, 931, 20},   {"VeskarZ3V7", "TrimHmove", 931, 70, 200},
-        {"VeskarZ3V7", "ElevadorTrim", 15, 94, 10}, {"VeskarZ3V7", "RudderTrim", 77, 8, 100},
-        {"VeskarZ3V7", "Egt", 302, 302, 60},        {"VeskarZ3V7", "LowVolt", 136, 136, 20},
-        {"VeskarZ3V7", "LowVoltVFR", 136, 136, 20}};
-    for (auto [module, name, width, height, millimetres] : cases) {
-        auto& gauge = create(module, name);
-        EXPECT_EQ(gauge.width(), width) << name;
-        EXPECT_EQ(gauge.height(), height) << name;
-        EXPECT_EQ(gauge.header().defaultWidthMm, millimetres) << name;
-    }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Refusals: a clear error, and nothing changes.

@@ -1,7 +1,7 @@
 // What `gaugehost list` tells of a module, on the bench fixture whose trees and lists hold every case.
 #include <gtest/gtest.h>
 
-#include "module_listing.h"
+#include "cli/module_listing.h"
 #include "support/bench.h"
 
 namespace {

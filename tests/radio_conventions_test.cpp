@@ -1,10 +1,9 @@
-// What the radio stack's gauges have in common, through the bench host: sizes from their faces, the
-// power switch's matching half that changes nothing, and the drum strips with their windows.
+// What the radio stack's gauges have in common, through the bench host: the power switch's matching
+// half that changes nothing, and the drum strips with their windows. (Their sizes: module_frame_test.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
-#include <tuple>
 
 #include "support/radio_bench.h"
 
@@ -14,20 +13,6 @@ using gaugehost::GaugeInstance;
 using gaugehost::KeyEvent;
 using radiotest::kModule;
 using radiotest::Radios;
-
-TEST_F(Radios, GaugeSizesComeFromTheirBackgrounds) {
-    const std::tuple<const char*, int, int, unsigned> cases[] = {
-        {"RadioTrans", 600, 147, 200},       {"RadioDME", 600, 134, 200},         {"RadioAP2", 368, 163, 200},
-        {"RadioAudioZ3V", 600, 116, 400},    {"RadioCom2Nav2Z3V", 700, 300, 400}, {"RadioAdfZ3V", 600, 149, 400},
-        {"RadioCom1Nav1Z3V", 400, 119, 400}, {"RadioCom1Nav1Z3VVFR", 400, 119, 400}, {"RadioAudioZ3VVFR", 600, 116, 400},
-    };
-    for (auto [name, width, height, millimetres] : cases) {
-        auto& gauge = radio(name);
-        EXPECT_EQ(gauge.width(), width) << name;
-        EXPECT_EQ(gauge.height(), height) << name;
-        EXPECT_EQ(gauge.header().defaultWidthMm, millimetres) << name;
-    }
-}
 
 // A power click on the side that matches the state changes no module data and sends nothing.
 struct PowerArea {

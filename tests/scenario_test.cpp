@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "module_library.h"
-#include "scenario.h"
+#include "loader/module_library.h"
+#include "scenario/scenario.h"
 #include "support/bench.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include <unistd.h>
 
-#include "bench_server.h"
 #include "modules/radio_stack/com1_nav1_layout.h"
+#include "serve/bench_server.h"
 #include "support/bench.h"
 
 namespace {

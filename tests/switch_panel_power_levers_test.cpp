@@ -11,6 +11,8 @@
 namespace {
 
 using benchtest::BenchTest;
+
+class SwitchPanelPowerLevers : public BenchTest {};
 namespace var = gauge::var;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -27,7 +29,7 @@ const HandleCase kHandleCases[] = {
     {3, std::nullopt}, {-1, std::nullopt}, {8000, std::nullopt}, {16383, std::nullopt}, {1e12, std::nullopt},
 };
 
-TEST_F(BenchTest, FlapHandleStandsOnlyAtItsDetentsInBothGauges) {
+TEST_F(SwitchPanelPowerLevers, FlapHandleStandsOnlyAtItsDetentsInBothGauges) {
     auto& quadrant = create("VeskarZ3V4", "PanelC");
     auto& flap = create("VeskarZ3V4", "Flap");
     for (const HandleCase& handleCase : kHandleCases) {
@@ -38,7 +40,7 @@ TEST_F(BenchTest, FlapHandleStandsOnlyAtItsDetentsInBothGauges) {
     }
 }
 
-TEST_F(BenchTest, PrimerKnobStandsPushedOnlyWhileThePrimerValueIsPositive) {
+TEST_F(SwitchPanelPowerLevers, PrimerKnobStandsPushedOnlyWhileThePrimerValueIsPositive) {
     auto& primer = create("VeskarZ3V4", "Primer");
     const std::pair<double, int> cases[] = {{0.5, 1}, {0, 0}, {1e-9, 1}, {-0.5, 0}, {kNaN, 0}, {16383, 1}};
     for (auto [state, picture] : cases) {

@@ -10,9 +10,11 @@
 namespace {
 
 using benchtest::BenchTest;
+
+class SwitchPanelSuctionGps : public BenchTest {};
 namespace var = gauge::var;
 
-TEST_F(BenchTest, SuctionNeedleIsClampedToItsDial) {
+TEST_F(SwitchPanelSuctionGps, SuctionNeedleIsClampedToItsDial) {
     auto& succion = create("VeskarZ3V4", "Succion");
     const double infinity = std::numeric_limits<double>::infinity();
     const std::pair<double, double> cases[] = {
@@ -27,7 +29,7 @@ TEST_F(BenchTest, SuctionNeedleIsClampedToItsDial) {
     }
 }
 
-TEST_F(BenchTest, SuctionNeedlePointsStraightUpAtFiveAndLevelAtTheStops) {
+TEST_F(SwitchPanelSuctionGps, SuctionNeedlePointsStraightUpAtFiveAndLevelAtTheStops) {
     auto& succion = create("VeskarZ3V4", "Succion");
     const std::pair<double, double> cases[] = {{5.0, -90}, {2.4, 180}, {8.1, 0}};
     for (auto [suction, angle] : cases) {

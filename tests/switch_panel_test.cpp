@@ -1,4 +1,4 @@
-// VeskarZ3V4 as a whole: every gauge's width and size, and every picture at its id, size and depth.
+// VeskarZ3V4 as a whole: every picture at its id, size and depth. (Its gauges' sizes: module_frame_test.)
 #include <gtest/gtest.h>
 
 #include "support/bench.h"
@@ -7,30 +7,7 @@ namespace {
 
 using benchtest::BenchTest;
 
-struct GaugeSize {
-    const char* gauge;
-    unsigned widthMm;
-    int width, height;
-};
-
-const GaugeSize kGaugeSizes[] = {
-    {"Primer", 80, 55, 76},         {"SWland", 30, 57, 101},      {"SWnav", 30, 57, 101},
-    {"SWstrobe", 30, 57, 101},      {"SWpitotheat", 30, 57, 101}, {"SWbeacon", 30, 57, 101},
-    {"SWavionics", 20, 57, 101},    {"SWtaxi", 30, 57, 101},      {"PanelC", 508, 508, 355},
-    {"SWpanellight", 70, 100, 100}, {"SWmaster", 30, 29, 50},     {"Succion", 70, 302, 302},
-    {"Garmin", 100, 473, 181},      {"SWfuelp", 15, 15, 51},      {"SWfuelph", 16, 16, 51},
-    {"SWpanel0", 70, 100, 100},     {"SWpanel1", 70, 100, 100},   {"Flap", 30, 128, 221},
-    {"GarminVFR", 100, 473, 181},
-};
-
-TEST_F(BenchTest, SwitchPanelGaugesHaveTheirWidthsAndBackgroundSizes) {
-    for (const GaugeSize& size : kGaugeSizes) {
-        auto& gauge = create("VeskarZ3V4", size.gauge);
-        EXPECT_EQ(gauge.header().defaultWidthMm, size.widthMm) << size.gauge;
-        EXPECT_EQ(gauge.width(), size.width) << size.gauge;
-        EXPECT_EQ(gauge.height(), size.height) << size.gauge;
-    }
-}
+class SwitchPanel : public BenchTest {};
 
 struct PictureSize {
     std::uint32_t firstId, lastId;
@@ -47,7 +24,7 @@ const PictureSize kPictureSizes[] = {
     {0x167, 0x167, 473, 181}, {0x170, 0x172, 15, 51},   {0x174, 0x174, 16, 51},   {0x176, 0x177, 16, 51},
 };
 
-TEST_F(BenchTest, SwitchPanelPicturesHaveTheirIdsSizesAndDepths) {
+TEST_F(SwitchPanel, SwitchPanelPicturesHaveTheirIdsSizesAndDepths) {
     const gaugehost::Module& module = host.loadModule("VeskarZ3V4");
     for (const PictureSize& size : kPictureSizes) {
         for (std::uint32_t id = size.firstId; id <= size.lastId; ++id) {

@@ -14,6 +14,8 @@
 namespace {
 
 using benchtest::BenchTest;
+
+class TrimAnnunciatorsEgt : public BenchTest {};
 namespace layout = trim_annunciators::egt_layout;
 
 constexpr int kTemperaturePointer = 1;
@@ -21,7 +23,7 @@ constexpr int kReferencePointer = 2;
 constexpr int kLens = 1;
 constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
 
-TEST_F(BenchTest, EgtTemperatureThatIsNoNumberRestsAtTheColdStop) {
+TEST_F(TrimAnnunciatorsEgt, EgtTemperatureThatIsNoNumberRestsAtTheColdStop) {
     auto& egt = create("VeskarZ3V7", "Egt");
     host.variables().set(gauge::var::EXHAUST_GAS_TEMPERATURE, kNoNumber);
     host.runCycles(1);
@@ -35,7 +37,7 @@ TEST_F(BenchTest, EgtTemperatureThatIsNoNumberRestsAtTheColdStop) {
 
 // Each pointer aims at its table's points: the angle for a table value is the direction from the
 // pointers' centre to the point.
-TEST_F(BenchTest, EgtPointersAimAtTheirTablesPoints) {
+TEST_F(TrimAnnunciatorsEgt, EgtPointersAimAtTheirTablesPoints) {
     auto& egt = create("VeskarZ3V7", "Egt");
     const auto direction = [](const layout::CalibrationPoint& point) {
         return std::atan2(point.y - layout::kPointerCentre.y, point.x - layout::kPointerCentre.x) * 180 / std::numbers::pi;
@@ -52,7 +54,7 @@ TEST_F(BenchTest, EgtPointersAimAtTheirTablesPoints) {
 }
 
 // Far more presses than the range holds, each way: the module's data never leaves 0 … 16384.
-TEST_F(BenchTest, EgtReferenceStaysWithinItsRangeInTheModulesData) {
+TEST_F(TrimAnnunciatorsEgt, EgtReferenceStaysWithinItsRangeInTheModulesData) {
     auto& egt = create("VeskarZ3V7", "Egt");
     const auto press = [&](int x, int times) {
         host.press(egt, x, 210);
@@ -69,7 +71,7 @@ TEST_F(BenchTest, EgtReferenceStaysWithinItsRangeInTheModulesData) {
     EXPECT_EQ(benchtest::moduleDataSnapshot(egt.module()), snapshot) << "back where it started, nothing else changed";
 }
 
-TEST_F(BenchTest, LowVoltLampsLightForAVoltageThatIsNoNumber) {
+TEST_F(TrimAnnunciatorsEgt, LowVoltLampsLightForAVoltageThatIsNoNumber) {
     for (const char* name : {"LowVolt", "LowVoltVFR"}) {
         auto& lamp = create("VeskarZ3V7", name);
         host.variables().set(gauge::var::ELECTRICAL_BUS_VOLTAGE, kNoNumber);

@@ -12,6 +12,8 @@
 namespace {
 
 using benchtest::BenchTest;
+
+class TrimAnnunciatorsTrim : public BenchTest {};
 namespace layout = trim_annunciators::trim_layout;
 
 constexpr int kRim = 1;  // the wheel icon, the background's only child
@@ -99,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(BothWheels, TrimWheel,
                          [](const auto& info) { return std::string(info.param.gauge); });
 
 // The wheels keep their own records: moving one trim turns one wheel.
-TEST_F(BenchTest, EachWheelFollowsItsOwnTrim) {
+TEST_F(TrimAnnunciatorsTrim, EachWheelFollowsItsOwnTrim) {
     auto& upright = create("VeskarZ3V7", "TrimVmove");
     auto& flat = create("VeskarZ3V7", "TrimHmove");
     host.runCycles(1);

@@ -13,6 +13,8 @@
 namespace {
 
 using benchtest::BenchTest;
+
+class VfrInstruments : public BenchTest {};
 namespace var = gauge::var;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
@@ -83,7 +85,7 @@ TEST_F(VfrReadouts, TextsLongerThanTheirRoomAreCutAndExtremeValuesTruncated) {
 }
 
 // A click flips exactly one byte of module data, its gauge's readout switch, and answers FALSE.
-TEST_F(BenchTest, ReadoutClickFlipsOnlyItsOwnSwitch) {
+TEST_F(VfrInstruments, ReadoutClickFlipsOnlyItsOwnSwitch) {
     auto& asi = create("VeskarZ3VVFR", "Asi");
     auto& altimetro = create("VeskarZ3VVFR", "Altimetro");
     auto& vor = create("VeskarZ3VVFR", "Vor1");
@@ -112,7 +114,7 @@ TEST_F(BenchTest, ReadoutClickFlipsOnlyItsOwnSwitch) {
     EXPECT_EQ(flipped[2], flipped[3]) << "both clicks on the VOR flip the same switch, back again";
 }
 
-TEST_F(BenchTest, AutoCloseActsOnPreUpdateOnly) {
+TEST_F(VfrInstruments, AutoCloseActsOnPreUpdateOnly) {
     auto& autoClose = create("VeskarZ3VVFR", "AutoClose");
     host.variables().set(var::AUTO_CLOSE_WATCHED_STATE, 345218.0);
     const auto before = benchtest::moduleDataSnapshot(autoClose.module());
@@ -159,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(BothBuilds, AltimeterPointers, testing::Values("VeskarZ
                          [](const auto& info) { return std::string(info.param); });
 
 // The main build has no readouts: no text elements and no area on the dial but the tooltip.
-TEST_F(BenchTest, MainBuildCarriesNoReadouts) {
+TEST_F(VfrInstruments, MainBuildCarriesNoReadouts) {
     for (const char* name : {"Asi", "Altimetro"}) {
         auto& gauge = create("VeskarZ3VM", name);
         host.runCycles(1);

@@ -1,4 +1,4 @@
-#include "gauge_renderer.h"
+#include "render/gauge_renderer.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,3 +1,7 @@
+// render/: drawing only. A gauge drawn from its draw state (here) into an Image, the contact sheet,
+// text faces (typeface) and PNG files (png_file). Uses base/, loader/ and runtime/; native build
+// only (libpng, FreeType).
+//
 // What a gauge shows: its draw state after a cycle, every element kind drawn over its background
 // from the module's pictures, in drawing order.
 #pragma once
@@ -5,9 +9,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "image.h"
-#include "panel_host.h"
-#include "typeface.h"
+#include "render/image.h"
+#include "render/typeface.h"
+#include "runtime/panel_host.h"
 
 namespace gaugehost::render {
 

@@ -1,9 +1,9 @@
-#include "image.h"
+#include "render/image.h"
 
 #include <algorithm>
 #include <string>
 
-#include "host_error.h"
+#include "base/host_error.h"
 
 namespace gaugehost::render {
 namespace {
@@ -80,6 +80,14 @@ void drawResized(Image& target, const Image& source, double x, double y, double 
             const double count = samplesX * samplesY;
             target.blend(column, row, Premultiplied{sum.r / count, sum.g / count, sum.b / count, sum.a / count});
         }
+    }
+}
+
+void checkDrawable(std::int64_t width, std::int64_t height, const std::string& where) {
+    if (width > kLargestWindowSide || height > kLargestWindowSide || width * height > kMostWindowPixels) {
+        throw HostError(where + ": " + std::to_string(width) + "x" + std::to_string(height) +
+                        " pixels is larger than the bench draws (at most " + std::to_string(kLargestWindowSide) +
+                        " a side and " + std::to_string(kMostWindowPixels) + " pixels)");
     }
 }
 

@@ -4,11 +4,19 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gauge.h"
 
 namespace gaugehost::render {
+
+// What the bench draws at most: a window of more pixels takes minutes and gigabytes.
+inline constexpr int kLargestWindowSide = 8192;
+inline constexpr std::int64_t kMostWindowPixels = std::int64_t{4096} * 4096;
+
+// Throws HostError "<where>: WxH pixels is larger than the bench draws …" beyond those limits.
+void checkDrawable(std::int64_t width, std::int64_t height, const std::string& where);
 
 // Straight (not premultiplied) 8-bit colour; alpha 0 is fully transparent.
 struct Rgba {

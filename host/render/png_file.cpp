@@ -1,10 +1,10 @@
-#include "png_file.h"
+#include "render/png_file.h"
 
 #include <png.h>
 
 #include <string>
 
-#include "host_error.h"
+#include "base/host_error.h"
 
 namespace gaugehost::render {
 namespace {

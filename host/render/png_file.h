@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "image.h"
+#include "render/image.h"
 
 namespace gaugehost::render {
 

@@ -1,4 +1,4 @@
-#include "typeface.h"
+#include "render/typeface.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "host_error.h"
+#include "base/host_error.h"
 
 namespace gaugehost::render {
 

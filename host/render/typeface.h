@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "image.h"
+#include "render/image.h"
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;

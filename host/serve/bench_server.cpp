@@ -1,4 +1,4 @@
-#include "bench_server.h"
+#include "serve/bench_server.h"
 
 #include <httplib.h>
 
@@ -6,8 +6,8 @@
 #include <chrono>
 #include <set>
 
-#include "serve_page.h"
-#include "value_text.h"
+#include "runtime/value_text.h"
+#include "serve/serve_page.h"
 
 namespace gaugehost::serve {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "bench_session.h"
+#include "serve/bench_session.h"
 
 namespace httplib {
 class Server;

@@ -1,4 +1,4 @@
-#include "bench_session.h"
+#include "serve/bench_session.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,41 +6,23 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame_names.h"
-#include "hex_text.h"
-#include "host_variables.h"
+#include "base/hex_text.h"
+#include "base/text.h"
 #include "key_events.h"
-#include "value_text.h"
+#include "runtime/frame_names.h"
+#include "runtime/host_variables.h"
+#include "runtime/value_text.h"
+#include "scenario/scenario_writing.h"
 
 namespace gaugehost::serve {
 namespace {
 
-// The most steps one recording keeps: a long session of drags stays within a few megabytes.
-constexpr std::size_t kMostSteps = 100000;
 constexpr std::size_t kLongestName = 64;
-
-// A number as a scenario reads it back exactly.
-std::string exact(double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
-
-std::string quoted(const std::string& text) {
-    std::string result = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') result += '\\';
-        result += c;
-    }
-    return result + "\"";
-}
 
 // The PanelWindowId the gauges address the window by: its numeric ident, 0 for the main panel.
 // Windows without one (the virtual cockpit's surfaces) are always shown.
 std::optional<std::uint32_t> windowId(const render::PanelWindow& window) {
-    std::string ident = window.ident;
-    std::transform(ident.begin(), ident.end(), ident.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (ident == "MAIN_PANEL") return 0;
+    if (upperCase(window.ident) == "MAIN_PANEL") return 0;
     const auto number = readWholeNumber(window.ident);
     if (!number || *number < 0) return std::nullopt;
     return static_cast<std::uint32_t>(*number);
@@ -49,8 +31,6 @@ std::optional<std::uint32_t> windowId(const render::PanelWindow& window) {
 bool visibleAtStart(const render::PanelWindow& window) {
     return std::ranges::any_of(window.otherKeys, [](const auto& key) { return key.first == "visible" && key.second == "1"; });
 }
-
-std::string keyText(const KeyEvent& event) { return keyEventName(event.id) + "(" + std::to_string(event.parameter) + ")"; }
 
 const char* callName(WindowCall call) {
     switch (call) {
@@ -99,24 +79,6 @@ std::string drawnState(const render::WindowLayout& layout, std::optional<std::ui
     return state;
 }
 
-std::string elementExpectations(const GaugeInstance& gauge) {
-    std::string lines;
-    for (const ElementState& state : gauge.elements()) {
-        const std::string at = gauge.alias() + " " + std::to_string(state.index);
-        switch (state.kind) {
-            case gauge::kString: lines += "expect text " + at + " = " + quoted(state.text) + "\n"; break;
-            case gauge::kIcon:
-                lines += "expect picture " + at + " = " + (state.picture ? std::to_string(*state.picture) : "none") + "\n";
-                break;
-            case gauge::kNeedle:
-                if (std::isfinite(state.needleAngle)) lines += "expect angle " + at + " = " + exact(state.needleAngle) + " ~ 1e-6\n";
-                break;
-            default: break;
-        }
-    }
-    return lines;
-}
-
 }  // namespace
 
 struct BenchSession::Bench {
@@ -143,8 +105,7 @@ void BenchSession::load() {
     PanelHost& host = bench_->host;
     for (const auto& folder : moduleFolders_) host.addModuleFolder(folder);
     keysLogged_ = windowCallsLogged_ = 0;
-    steps_.clear();
-    pendingCycles_ = 0;
+    recording_ = {};
     pressed_.reset();
     frames_.clear();
     drawnStates_.clear();
@@ -152,7 +113,7 @@ void BenchSession::load() {
     host.provideGpsRecord(kGpsRecordSize);
     const auto size = static_cast<std::uint32_t>(kGpsRecordSize);
     std::memcpy(host.gpsRecord(), &size, sizeof size);
-    host.setNamedVariableWriteReaction([this](const std::string& name, double value) { log("named", name + " = " + exact(value)); });
+    host.setNamedVariableWriteReaction([this](const std::string& name, double value) { log("named", name + " = " + exactNumber(value)); });
     bench_->model.setRunning(model_);
     modelAtLoad_ = model_;
     for (const auto& window : config_.windows) {
@@ -202,29 +163,20 @@ void BenchSession::log(std::string kind, std::string text) {
 
 void BenchSession::collectLog() {
     const PanelHost& host = bench_->host;
-    for (; keysLogged_ < host.keyEvents().size(); ++keysLogged_) log("key", keyText(host.keyEvents()[keysLogged_]));
+    for (; keysLogged_ < host.keyEvents().size(); ++keysLogged_) log("key", keyEventText(host.keyEvents()[keysLogged_]));
     for (; windowCallsLogged_ < host.windowCalls().size(); ++windowCallsLogged_) {
         const auto& call = host.windowCalls()[windowCallsLogged_];
         log("window", std::string(callName(call.call)) + " " + std::to_string(call.window) + (call.result ? "" : " (refused)"));
     }
 }
 
-void BenchSession::flushCycles() {
-    if (pendingCycles_ > 0 && steps_.size() < kMostSteps) steps_.push_back("cycle " + std::to_string(pendingCycles_));
-    pendingCycles_ = 0;
-}
-
 void BenchSession::record(std::string step) {
-    if (steps_.size() >= kMostSteps) return;
-    flushCycles();
-    steps_.push_back(std::move(step));
-    if (steps_.size() == kMostSteps) log("bench", "the recording is full: later steps are not saved as scenario");
+    if (recording_.add(std::move(step))) log("bench", "the recording is full: later steps are not saved as scenario");
 }
 
 void BenchSession::runCycle() {
     bench_->host.runCycles(1);
-    if (pendingCycles_ == kMostCycles) flushCycles();  // the most one scenario line runs
-    ++pendingCycles_;
+    recording_.addCycle();
     collectLog();
     ++changes_;
 }
@@ -294,8 +246,8 @@ void BenchSession::setNamed(const std::string& name, const std::string& value) {
     if (!number) throw RequestError("expected a number, found \"" + value.substr(0, kLongestName) + "\"");
     std::lock_guard lock(mutex_);
     bench_->host.setNamedVariable(name, *number);
-    record("named " + name + " = " + exact(*number));
-    log("bench", "named " + name + " = " + exact(*number));
+    record("named " + name + " = " + exactNumber(*number));
+    log("bench", "named " + name + " = " + exactNumber(*number));
     ++changes_;
 }
 
@@ -318,7 +270,7 @@ void BenchSession::setGpsField(const std::string& type, const std::string& offse
         const auto number = readReal(value);
         if (!number) throw RequestError("expected a number");
         std::memcpy(bytes, &*number, width);
-        written = exact(*number);
+        written = exactNumber(*number);
     }
     std::lock_guard lock(mutex_);
     std::memcpy(bench_->host.gpsRecord() + *offset, bytes, width);
@@ -475,12 +427,12 @@ nlohmann::json BenchSession::variables() {
                                      {"unit", info.unit}, {"value", text}, {"shown", bcdText(info, bits)}});
             continue;
         }
-        text = info.form == VariableForm::Real ? exact(value) : std::to_string(static_cast<std::int64_t>(value));
+        text = info.form == VariableForm::Real ? exactNumber(value) : std::to_string(static_cast<std::int64_t>(value));
         hostVariables.push_back({{"name", info.name()}, {"token", hex(info.token)}, {"form", formName(info.form)},
                                  {"unit", info.unit}, {"value", text}, {"shown", text}});
     }
     nlohmann::json named = nlohmann::json::array();
-    for (const auto& name : host.namedVariableNames()) named.push_back({{"name", name}, {"value", exact(*host.namedVariable(name))}});
+    for (const auto& name : host.namedVariableNames()) named.push_back({{"name", name}, {"value", exactNumber(*host.namedVariable(name))}});
     // The fields of the GPS data record the gauges read.
     struct GpsField {
         const char* name;
@@ -500,7 +452,7 @@ nlohmann::json BenchSession::variables() {
         } else {
             double number;
             std::memcpy(&number, host.gpsRecord() + field.offset, sizeof number);
-            value = exact(number);
+            value = exactNumber(number);
         }
         gps.push_back({{"name", field.name}, {"type", field.type}, {"offset", field.offset}, {"value", value}});
     }
@@ -509,50 +461,19 @@ nlohmann::json BenchSession::variables() {
 
 std::string BenchSession::scenario() {
     std::lock_guard lock(mutex_);
-    const PanelHost& host = bench_->host;
-    std::string text = "# Recorded by gaugehost serve on " + configFile_.filename().string() + ": the steps since the panel was loaded,\n"
-                       "# then what the gauges showed at tick " + std::to_string(host.tick()) + ".\n";
-    text += std::string("model ") + (modelAtLoad_ ? "on" : "off") + "\n";
-    text += "gps provide " + std::to_string(kGpsRecordSize) + "\ngps u32 0 " + std::to_string(kGpsRecordSize) + "\n";
+    RecordedStart start{.recordedBy = "gaugehost serve on " + configFile_.filename().string(), .model = modelAtLoad_,
+                        .gpsRecordSize = kGpsRecordSize, .openWindows = {}};
     for (const auto& window : config_.windows) {
         const auto id = windowId(window);
-        if (id && visibleAtStart(window)) text += "window open " + std::to_string(*id) + "\n";
+        if (id && visibleAtStart(window)) start.openWindows.push_back(*id);
     }
-    std::vector<std::string> loaded;
-    std::string gauges;
+    std::vector<const GaugeInstance*> gauges;
     for (const auto& layout : bench_->windows) {
         for (const auto& placed : layout.gauges) {
-            if (placed.gauge == nullptr) continue;
-            const Module& module = placed.gauge->module();
-            if (std::ranges::find(loaded, module.name()) == loaded.end()) {
-                loaded.push_back(module.name());
-                // By name where the module folders find this very file; by its file otherwise (beside the configuration).
-                const auto found = findModuleFile(moduleFolders_, module.name());
-                std::error_code error;
-                const bool byName = found && std::filesystem::equivalent(*found, module.file(), error);
-                text += "load " + (byName ? module.name() : module.file().string()) + "\n";
-            }
-            gauges += "gauge " + placed.gauge->alias() + " = " + module.name() + "!" + placed.gauge->header().gaugeName + "\n";
+            if (placed.gauge != nullptr) gauges.push_back(placed.gauge);
         }
     }
-    text += gauges;
-    for (const auto& step : steps_) text += step + "\n";
-    if (pendingCycles_ > 0) text += "cycle " + std::to_string(pendingCycles_) + "\n";
-
-    text += "\n# What the gauges show now.\n";
-    for (const auto& layout : bench_->windows) {
-        for (const auto& placed : layout.gauges) {
-            if (placed.gauge != nullptr) text += elementExpectations(*placed.gauge);
-        }
-    }
-    std::string keys;
-    for (const KeyEvent& event : host.keyEvents()) keys += " " + keyText(event);
-    text += "expect keys =" + (keys.empty() ? std::string(" none") : keys) + "\n";
-    std::string open;
-    for (std::uint32_t id : host.openWindows()) open += " " + std::to_string(id);
-    text += "expect open-windows =" + (open.empty() ? std::string(" none") : open) + "\n";
-    for (const auto& name : host.namedVariableNames()) text += "expect named " + name + " = " + exact(*host.namedVariable(name)) + "\n";
-    return text;
+    return writeScenario(start, moduleFolders_, gauges, recording_, bench_->host);
 }
 
 }  // namespace gaugehost::serve

@@ -1,3 +1,6 @@
+// serve/: the live bench, `gaugehost serve`: the session (here), its HTTP server and page. Uses
+// every folder but cli/; native build only.
+//
 // The live bench behind `gaugehost serve`: one panel configuration's windows on a host of their
 // own, the aircraft model answering, update cycles run by a clock, the user's mouse and settings
 // applied between cycles, everything the gauges produce logged with its tick, and the session's
@@ -16,12 +19,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "aircraft_model.h"
-#include "gauge_renderer.h"
-#include "module_files.h"
-#include "panel_config.h"
-#include "panel_drawing.h"
-#include "panel_host.h"
+#include "aircraft/aircraft_model.h"
+#include "loader/module_files.h"
+#include "panel/panel_config.h"
+#include "panel/panel_drawing.h"
+#include "render/gauge_renderer.h"
+#include "runtime/panel_host.h"
+#include "scenario/scenario_writing.h"
 
 namespace gaugehost::serve {
 
@@ -99,7 +103,6 @@ private:
     std::optional<PlacedAt> gaugeAt(const std::string& section, int x, int y) const;
     void runCycle();
     void record(std::string step);
-    void flushCycles();
     void collectLog();
     void log(std::string kind, std::string text);
     void redraw();
@@ -121,8 +124,7 @@ private:
     std::uint64_t nextLogId_ = 1;
     std::size_t keysLogged_ = 0, windowCallsLogged_ = 0;
 
-    std::vector<std::string> steps_;
-    int pendingCycles_ = 0;
+    ScenarioRecording recording_;
     std::optional<PlacedAt> pressed_;
 
     std::uint64_t changes_ = 0, drawnChanges_ = ~std::uint64_t{0};

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "bench_session.h"
-#include "panel_drawing.h"
+#include "panel/panel_drawing.h"
+#include "serve/bench_session.h"
 #include "support/every_gauge.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "bitmap.h"
-#include "host_error.h"
+#include "base/host_error.h"
+#include "loader/bitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "host_variables.h"
+#include "runtime/host_variables.h"
 #include "support/every_gauge.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host_error.h"
-#include "module_checks.h"
+#include "base/host_error.h"
+#include "loader/module_checks.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host_error.h"
-#include "panel_config.h"
+#include "base/host_error.h"
+#include "panel/panel_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {

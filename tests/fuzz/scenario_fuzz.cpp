@@ -10,7 +10,7 @@
 #include <vector>
 #include <string_view>
 
-#include "scenario.h"
+#include "scenario/scenario.h"
 #include "support/every_gauge.h"
 
 namespace {

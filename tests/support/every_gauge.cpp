@@ -5,7 +5,7 @@
 #include <limits>
 #include <sstream>
 
-#include "host_variables.h"
+#include "runtime/host_variables.h"
 
 namespace benchtest {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "panel_host.h"
+#include "runtime/panel_host.h"
 
 namespace benchtest {
 

@@ -1,0 +1,22 @@
+// base/: what every part of the host may use. Its one error (host_error), how it writes numbers
+// (hex_text) and texts (this file) in messages, and the names it suggests for a mistyped one
+// (nearest_names). Uses the standard library only, and no other folder of the host.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gaugehost {
+
+// Letters compare ignoring case, as Windows compares file names and the host compares the names
+// people type; other characters compare as they are.
+bool sameLetterIgnoringCase(char a, char b);
+bool sameIgnoringCase(std::string_view a, std::string_view b);
+std::string lowerCase(std::string_view text);
+std::string upperCase(std::string_view text);
+
+// The text in double quotes, a '"' or '\' in it after a backslash: as a scenario writes a text,
+// and as messages show one.
+std::string quotedText(std::string_view text);
+
+}  // namespace gaugehost

@@ -1,0 +1,66 @@
+#include "loader/module_files.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "base/nearest_names.h"
+#include "base/text.h"
+
+namespace gaugehost {
+namespace {
+
+bool isModuleFile(const std::filesystem::directory_entry& entry) {
+    std::error_code error;
+    return entry.is_regular_file(error) && sameIgnoringCase(entry.path().extension().string(), ModuleLibrary::kFileExtension);
+}
+
+template <class Visit>
+void forEachModuleFile(const ModuleFolders& folders, Visit&& visit) {
+    for (const auto& folder : folders) {
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            if (isModuleFile(*it) && visit(it->path())) return;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> modulesIn(const ModuleFolders& folders) {
+    std::vector<std::string> names;
+    forEachModuleFile(folders, [&](const std::filesystem::path& file) {
+        const std::string name = file.stem().string();
+        if (std::none_of(names.begin(), names.end(), [&](const std::string& known) { return sameIgnoringCase(known, name); })) {
+            names.push_back(name);
+        }
+        return false;
+    });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<std::filesystem::path> findModuleFile(const ModuleFolders& folders, const std::string& name) {
+    std::optional<std::filesystem::path> found;
+    // An exact name first, as a folder may hold files differing only in case.
+    for (const auto& folder : folders) {
+        const auto exact = folder / (name + ModuleLibrary::kFileExtension);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(exact, error)) return exact;
+    }
+    forEachModuleFile(folders, [&](const std::filesystem::path& file) {
+        if (sameIgnoringCase(file.stem().string(), name)) found = file;
+        return found.has_value();
+    });
+    return found;
+}
+
+const gauge::GaugeHeader& gaugeNamed(const Module& module, const std::string& name) {
+    std::vector<std::string> names;
+    for (const gauge::GaugeHeader* header : module.gauges()) {
+        if (sameIgnoringCase(header->gaugeName, name)) return *header;
+        names.emplace_back(header->gaugeName);
+    }
+    throw HostError("module " + module.name() + " has no gauge " + name + didYouMean(name, names));
+}
+
+}  // namespace gaugehost

@@ -1,0 +1,55 @@
+// Picture tests on the native build: a drawing held against a PNG file under an ImageTolerance,
+// the picture of where they differ, and the smallest PNG files for the pictures kept in the tree.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "render/image.h"
+#include "scenario/scenario_image.h"
+
+namespace gaugehost::render {
+
+// Where and how much two pictures differ at a level tolerance.
+struct PixelDifference {
+    int expectedWidth = 0, expectedHeight = 0;
+    int actualWidth = 0, actualHeight = 0;
+    std::int64_t count = 0;  // pixels of the common area differing by more than the levels
+    int largest = 0;         // the largest channel difference of any pixel, in levels
+    int left = 0, top = 0, right = -1, bottom = -1;  // the bounding box of the differing pixels, inclusive
+
+    bool sameSize() const { return expectedWidth == actualWidth && expectedHeight == actualHeight; }
+    // Holds: the same size and at most the tolerance's pixels differ.
+    bool within(const ImageTolerance& tolerance) const { return sameSize() && count <= tolerance.pixels; }
+    // "12 pixels differ by up to 80 levels, within x 10 to 13, y 40 to 44 (4x5)", or the two sizes.
+    std::string text() const;
+};
+
+// The larger channel difference of two pixels: colour channels as they show over black, alpha as it is.
+int channelDifference(Rgba expected, Rgba actual);
+
+PixelDifference compareImages(const Image& expected, const Image& actual, int levels);
+
+// The expected picture dimmed to grey, every pixel that differs by more than `levels` marked red, and
+// the bounding box of them outlined in yellow so that a lone pixel is found. Pictures of different
+// sizes are laid over one another at their top-left corners; what only one of them covers is
+// marked magenta.
+Image diffImage(const Image& expected, const Image& actual, int levels);
+
+// Writes the image as the smallest lossless PNG this writer finds: a palette where the image has at
+// most 256 colours, no alpha channel where every pixel is opaque, the strongest compression. Its
+// folders are made as needed. Throws HostError naming the file when it cannot be written.
+void writeSmallestPng(const Image& image, const std::filesystem::path& file);
+
+// Reads the expectation's picture and holds the drawing against it. A picture that is missing,
+// cannot be read, differs in size or in more pixels than the tolerance lets through fails: the
+// drawing is written to `actual` and, where there is a picture to lay it over, the diff to `diff`.
+// Under `update` the drawing is written over such a picture and holds. Never throws for the
+// picture's faults; a file that cannot be written is a HostError.
+ImageVerdict checkPicture(const Image& drawn, const ImageExpectation& expectation);
+
+// The scenario language's `expect image`: the gauge drawn as `gaugehost render` draws it, then checkPicture.
+ImageChecker gaugeImageChecker();
+
+}  // namespace gaugehost::render

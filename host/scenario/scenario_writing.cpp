@@ -1,0 +1,104 @@
+#include "scenario/scenario_writing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "base/text.h"
+#include "runtime/frame_names.h"
+#include "runtime/value_text.h"
+
+namespace gaugehost {
+namespace {
+
+std::string elementExpectations(const GaugeInstance& gauge) {
+    std::string lines;
+    for (const ElementState& state : gauge.elements()) {
+        const std::string at = gauge.alias() + " " + std::to_string(state.index);
+        switch (state.kind) {
+            case gauge::kString: lines += "expect text " + at + " = " + quotedText(state.text) + "\n"; break;
+            case gauge::kIcon:
+                lines += "expect picture " + at + " = " + (state.picture ? std::to_string(*state.picture) : "none") + "\n";
+                break;
+            case gauge::kNeedle:
+                if (std::isfinite(state.needleAngle)) lines += "expect angle " + at + " = " + exactNumber(state.needleAngle) + " ~ 1e-6\n";
+                break;
+            default: break;
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string exactNumber(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::string keyEventText(const KeyEvent& event) { return keyEventName(event.id) + "(" + std::to_string(event.parameter) + ")"; }
+
+bool ScenarioRecording::add(std::string step) {
+    if (steps_.size() >= kMostSteps) return false;
+    flushCycles();
+    steps_.push_back(std::move(step));
+    return steps_.size() == kMostSteps;
+}
+
+void ScenarioRecording::addCycle() {
+    if (pendingCycles_ == kMostCycles) flushCycles();  // the most one scenario line runs
+    ++pendingCycles_;
+}
+
+void ScenarioRecording::flushCycles() {
+    if (pendingCycles_ > 0 && steps_.size() < kMostSteps) steps_.push_back("cycle " + std::to_string(pendingCycles_));
+    pendingCycles_ = 0;
+}
+
+std::string ScenarioRecording::lines() const {
+    std::string text;
+    for (const auto& step : steps_) text += step + "\n";
+    if (pendingCycles_ > 0) text += "cycle " + std::to_string(pendingCycles_) + "\n";
+    return text;
+}
+
+std::string writeScenario(const RecordedStart& start, const ModuleFolders& moduleFolders,
+                          const std::vector<const GaugeInstance*>& gauges, const ScenarioRecording& steps,
+                          const PanelHost& host) {
+    std::string text = "# Recorded by " + start.recordedBy + ": the steps since the panel was loaded,\n"
+                       "# then what the gauges showed at tick " + std::to_string(host.tick()) + ".\n";
+    text += std::string("model ") + (start.model ? "on" : "off") + "\n";
+    text += "gps provide " + std::to_string(start.gpsRecordSize) + "\ngps u32 0 " + std::to_string(start.gpsRecordSize) + "\n";
+    for (std::uint32_t id : start.openWindows) text += "window open " + std::to_string(id) + "\n";
+    std::vector<std::string> loaded;
+    std::string created;
+    for (const GaugeInstance* gauge : gauges) {
+        const Module& module = gauge->module();
+        if (std::ranges::find(loaded, module.name()) == loaded.end()) {
+            loaded.push_back(module.name());
+            // By name where the module folders find this very file; by its file otherwise (beside the configuration).
+            const auto found = findModuleFile(moduleFolders, module.name());
+            std::error_code error;
+            const bool byName = found && std::filesystem::equivalent(*found, module.file(), error);
+            text += "load " + (byName ? module.name() : module.file().string()) + "\n";
+        }
+        created += "gauge " + gauge->alias() + " = " + module.name() + "!" + gauge->header().gaugeName + "\n";
+    }
+    text += created;
+    text += steps.lines();
+
+    text += "\n# What the gauges show now.\n";
+    for (const GaugeInstance* gauge : gauges) text += elementExpectations(*gauge);
+    std::string keys;
+    for (const KeyEvent& event : host.keyEvents()) keys += " " + keyEventText(event);
+    text += "expect keys =" + (keys.empty() ? std::string(" none") : keys) + "\n";
+    std::string open;
+    for (std::uint32_t id : host.openWindows()) open += " " + std::to_string(id);
+    text += "expect open-windows =" + (open.empty() ? std::string(" none") : open) + "\n";
+    for (const auto& name : host.namedVariableNames()) text += "expect named " + name + " = " + exactNumber(*host.namedVariable(name)) + "\n";
+    return text;
+}
+
+}  // namespace gaugehost

@@ -1,0 +1,57 @@
+// A session at the bench written out as a scenario: the steps the user took, kept as the lines a
+// scenario reads back, then what the gauges showed at the end as its expectations. Running the
+// written scenario repeats the session and holds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "loader/module_files.h"
+#include "runtime/panel_host.h"
+
+namespace gaugehost {
+
+// A number as a scenario reads it back exactly.
+std::string exactNumber(double value);
+// A key event as a scenario's `expect keys` writes it: NAME(parameter).
+std::string keyEventText(const KeyEvent& event);
+
+// The steps of a session as scenario lines, in order, the update cycles between two steps folded
+// into one `cycle` line. It keeps at most kMostSteps lines, so that a long session of drags stays
+// within a few megabytes; later steps are not kept.
+class ScenarioRecording {
+public:
+    static constexpr std::size_t kMostSteps = 100000;
+
+    // Keeps the step after the cycles run before it; true when this step filled the recording.
+    bool add(std::string step);
+    // One update cycle run.
+    void addCycle();
+    // Every step kept, then the cycles run since the last, a line each.
+    std::string lines() const;
+
+private:
+    void flushCycles();
+
+    std::vector<std::string> steps_;
+    int pendingCycles_ = 0;
+};
+
+// How the session began, before the first step.
+struct RecordedStart {
+    std::string recordedBy;  // e.g. "gaugehost serve on panel.cfg"
+    bool model = true;       // the aircraft model answered the key events
+    std::size_t gpsRecordSize = 0;  // the GPS data record provided, its size field filled in
+    std::vector<std::uint32_t> openWindows;  // opened before the first step
+};
+
+// The scenario: the start, a `load` for each module of the gauges (by name where the module
+// folders find that very file, by its file otherwise), a `gauge` line for each gauge, the steps,
+// then what the gauges, key events, windows and named variables show on the host now.
+std::string writeScenario(const RecordedStart& start, const ModuleFolders& moduleFolders,
+                          const std::vector<const GaugeInstance*>& gauges, const ScenarioRecording& steps,
+                          const PanelHost& host);
+
+}  // namespace gaugehost
