@@ -34,4 +34,23 @@ std::string quotedText(std::string_view text) {
     return result + "\"";
 }
 
+std::string markupEscaped(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                    escaped += '?';
+                } else {
+                    escaped += c;
+                }
+        }
+    }
+    return escaped;
+}
+
 }  // namespace gaugehost

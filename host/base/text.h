@@ -19,4 +19,8 @@ std::string upperCase(std::string_view text);
 // and as messages show one.
 std::string quotedText(std::string_view text);
 
+// The text as HTML or XML content or attribute value: '&', '<', '>' and '"' as entities, and each
+// control character but tab and the line breaks (which XML 1.0 does not allow) as '?'.
+std::string markupEscaped(std::string_view text);
+
 }  // namespace gaugehost

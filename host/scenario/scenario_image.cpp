@@ -74,20 +74,6 @@ Step readImageExpectation(LineReader& in, const Location& at, const std::string&
 
 namespace {
 
-std::string htmlEscaped(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
 // A file as the page links it: relative to the page's folder, each byte outside the plain ones
 // percent-encoded.
 std::string linkTo(const std::filesystem::path& file, const std::filesystem::path& pageFolder) {
@@ -134,7 +120,7 @@ void writeImageReport(const std::vector<ImageReportEntry>& failures, const std::
                                                                                                      : " image expectations failed"))
         << "</h1>\n";
     for (const ImageReportEntry& entry : failures) {
-        out << "<section>\n<h2>" << htmlEscaped(entry.where) << "</h2>\n<p>" << htmlEscaped(entry.message) << "</p>\n<div class=\"row\">\n";
+        out << "<section>\n<h2>" << markupEscaped(entry.where) << "</h2>\n<p>" << markupEscaped(entry.message) << "</p>\n<div class=\"row\">\n";
         const std::pair<const char*, const std::filesystem::path*> pictures[] = {
             {"expected", &entry.files.picture}, {"actual", &entry.files.actual}, {"diff", &entry.files.diff}};
         for (const auto& [caption, file] : pictures) {
@@ -142,9 +128,9 @@ void writeImageReport(const std::vector<ImageReportEntry>& failures, const std::
             // A picture that could not be read or written is named, not linked.
             std::error_code error;
             if (!file->empty() && std::filesystem::is_regular_file(*file, error)) {
-                out << "<img src=\"" << htmlEscaped(linkTo(*file, folder)) << "\" alt=\"" << caption << "\">";
+                out << "<img src=\"" << markupEscaped(linkTo(*file, folder)) << "\" alt=\"" << caption << "\">";
             }
-            out << "<figcaption>" << caption << ": " << htmlEscaped(file->empty() ? "none written" : file->string())
+            out << "<figcaption>" << caption << ": " << markupEscaped(file->empty() ? "none written" : file->string())
                 << "</figcaption></figure>\n";
         }
         out << "</div>\n</section>\n";

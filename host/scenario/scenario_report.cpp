@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "base/host_error.h"
+#include "base/text.h"
 #include "scenario/scenario.h"
 
 namespace gaugehost {
@@ -12,26 +13,6 @@ struct FileResult {
     std::string file;
     ScenarioResult result;
 };
-
-std::string xmlEscaped(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            default:
-                // Control characters other than tab and line breaks are not allowed in XML 1.0.
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-                    escaped += '?';
-                } else {
-                    escaped += c;
-                }
-        }
-    }
-    return escaped;
-}
 
 void writeJUnit(const std::vector<FileResult>& files, const std::filesystem::path& path) {
     std::ofstream out(path, std::ios::binary);
@@ -44,21 +25,21 @@ void writeJUnit(const std::vector<FileResult>& files, const std::filesystem::pat
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<testsuites name=\"gaugehost run\" tests=\"" << tests << "\" failures=\"" << failures << "\">\n";
     for (const auto& [file, result] : files) {
-        out << "  <testsuite name=\"" << xmlEscaped(file) << "\" tests=\"" << result.passed + result.failed
+        out << "  <testsuite name=\"" << markupEscaped(file) << "\" tests=\"" << result.passed + result.failed
             << "\" failures=\"" << result.failed << "\">\n";
         for (const ScenarioCheck& check : result.checks) {
-            out << "    <testcase classname=\"" << xmlEscaped(file) << "\" name=\"" << xmlEscaped(check.where + ": " + check.expected)
+            out << "    <testcase classname=\"" << markupEscaped(file) << "\" name=\"" << markupEscaped(check.where + ": " + check.expected)
                 << "\"";
             if (check.error) {
-                out << ">\n      <failure type=\"error\" message=\"" << xmlEscaped(check.expected) << "\"/>\n    </testcase>\n";
+                out << ">\n      <failure type=\"error\" message=\"" << markupEscaped(check.expected) << "\"/>\n    </testcase>\n";
             } else if (!check.got.empty()) {
-                out << ">\n      <failure type=\"expectation\" message=\"" << xmlEscaped("expected " + check.expected + ", got " + check.got)
+                out << ">\n      <failure type=\"expectation\" message=\"" << markupEscaped("expected " + check.expected + ", got " + check.got)
                     << "\"/>\n";
                 // A failed picture's files, in the attachment form CI servers pick up.
                 if (check.image) {
                     out << "      <system-out>";
                     for (const auto* picture : {&check.image->picture, &check.image->actual, &check.image->diff}) {
-                        if (!picture->empty()) out << "[[ATTACHMENT|" << xmlEscaped(picture->string()) << "]]\n";
+                        if (!picture->empty()) out << "[[ATTACHMENT|" << markupEscaped(picture->string()) << "]]\n";
                     }
                     out << "</system-out>\n";
                 }
