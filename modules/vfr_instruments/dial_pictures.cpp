@@ -38,17 +38,18 @@ constexpr DialStyle kMainStyle{.face = {30, 33, 40}, .ink = {240, 232, 205}, .ri
 // ---------------------------------------------------------------------------------------------
 // Asi
 
-// From the rim in: the true-airspeed ring, the coloured arcs under the knots ticks, the knots
+// From the rim in: the true-airspeed ring, the coloured arcs under the knots ticks (the flap arc
+// inside the ring the needle's tip sweeps, so that the tip meets only the ticks), the knots
 // numerals, the legends in the free sector at the top (between 200 and 40 knots), the
 // miles-per-hour ring just outside the needle's hub. Each band keeps clear of the next: the rings'
 // labels follow the circle, so that they take the height of a line from the band, not its width.
 constexpr double kTasRing = 123;
 constexpr double kTasLabels = 131;
 constexpr double kAirspeedTickOuter = 118;
-constexpr double kAirspeedMajorTick = 14;
-constexpr double kFlapArc = 106;
-constexpr double kAirspeedNumerals = 86;
-constexpr double kAirspeedNumeralSize = 15;
+constexpr double kAirspeedMajorTick = 16;
+constexpr double kFlapArc = 99.5;
+constexpr double kAirspeedNumerals = 85;
+constexpr double kAirspeedNumeralSize = 14;
 constexpr double kAirspeedLegend = 90;
 constexpr double kKnotsLegend = 74;
 constexpr double kMphRing = 63;
@@ -100,7 +101,7 @@ void drawAirspeedDial(cairo_t* cr, const Picture&) {
                   kit::mix(style.face, style.ink, 0.6));
     }
 
-    airspeedArc(cr, 40, 85, kFlapArc, 5, kit::kLabelWhite);
+    airspeedArc(cr, 40, 85, kFlapArc, 4, kit::kLabelWhite);
     airspeedArc(cr, 50, 140, kAirspeedTickOuter - 4, 8, {40, 170, 60});
     airspeedArc(cr, 140, 180, kAirspeedTickOuter - 4, 8, {230, 200, 40});
 
@@ -135,7 +136,8 @@ void drawAirspeedDial(cairo_t* cr, const Picture&) {
         ringLabel(cr, std::to_string(mph), kMphRing, airspeedAngle(mph * kKnotsPerMph), 9,
                   kit::mix(style.face, style.ink, 0.75));
     }
-    kit::label(cr, "AIRSPEED", kit::polar(centre, kAirspeedLegend, kUp), 11, style.ink);
+    // Small enough to stay clear of the VFR build's readout box at its left (kAirspeedReadout).
+    kit::label(cr, "AIRSPEED", kit::polar(centre, kAirspeedLegend, kUp), 9.5, style.ink);
     kit::label(cr, "KNOTS", kit::polar(centre, kKnotsLegend, kUp), 11, style.ink);
 }
 
