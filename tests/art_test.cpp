@@ -920,7 +920,10 @@ TEST(Pictures, CardMasksHoldWindowBlackWhereTheCardShowsAndPureBlackOutside) {
         EXPECT_EQ(coloursOf(window), (std::set<std::uint32_t>{kPureBlack, kWindowBlack}));
         EXPECT_EQ(window.at(0, 0), kPureBlack);
         EXPECT_EQ(window.at(window.width / 2, window.height / 2), kWindowBlack);
-        EXPECT_EQ(std::count(window.pixels.begin(), window.pixels.end(), kWindowBlack), (window.width - 2) * (window.height - 2));
+        const gauge::layout::Area opening = dial::kSettingOpening;
+        EXPECT_EQ(std::count(window.pixels.begin(), window.pixels.end(), kWindowBlack), opening.width * opening.height);
+        EXPECT_EQ(window.at(opening.x, opening.y), kWindowBlack);
+        EXPECT_EQ(window.at(opening.x, opening.y - 1), kPureBlack) << "the frame above the opening";
     }
     EXPECT_EQ(render(vfr_instruments::modulePictures, dial::kSettingWindow.id).pixels,
               render(flight_instruments::modulePictures, dial::kSettingWindow.id).pixels) << "the same window in both builds";

@@ -82,24 +82,89 @@ Image transparentBlack(const Bitmap& bitmap) {
 // box or is left out, a parent's along its bottom so that its children's stay legible.
 enum class LabelPlace { TopRunningOver, TopInside, BottomInside };
 
-// An outline with the first of its labels that fits, on a dark backing so that it reads on any panel.
-void markBox(Image& image, Typeface& labels, Rectangle box, Rgba colour, std::initializer_list<std::string> choices,
-             LabelPlace place) {
-    image.outlineRectangle(box.x, box.y, box.width, box.height, colour);
-    constexpr int kBackingHeight = marks::kLabelSize + 3;
-    const auto fits = [&](const std::string& label) {
-        return !label.empty() && (place == LabelPlace::TopRunningOver ||
-                                  (labels.advance(label) + 6 <= box.width && kBackingHeight + 2 <= box.height));
-    };
-    const auto label = std::find_if(choices.begin(), choices.end(), fits);
-    if (label == choices.end()) return;
-    const int width = labels.advance(*label) + 4;
-    const int top = place == LabelPlace::BottomInside ? box.y + box.height - 1 - kBackingHeight : box.y + 1;
-    for (int y = top; y < top + kBackingHeight; ++y) {
-        for (int x = box.x + 1; x < box.x + 1 + width; ++x) image.blend(x, y, marks::kLabelBacking);
+// The overlay's marks over one window: every outline first, then the labels in the order they were
+// marked, the gauges' names before their areas'. A label that would print over one already placed is
+// left out and listed under the window instead, so that every label drawn can be read.
+class OverlayMarks {
+public:
+    explicit OverlayMarks(Typeface& labels) : labels_(labels) {}
+
+    // An outline, with the first of its labels that fits to be drawn by finish(). `owner` names the
+    // gauge in the list of labels left out.
+    void markBox(Image& image, Rectangle box, Rgba colour, std::vector<std::string> choices, LabelPlace place,
+                 std::string owner = {}) {
+        image.outlineRectangle(box.x, box.y, box.width, box.height, colour);
+        pending_.push_back({box, colour, std::move(choices), place, std::move(owner)});
     }
-    labels.draw(image, *label, box.x + 3, top + marks::kLabelSize, [colour](std::size_t) { return colour; });
-}
+
+    // The labels on their dark backings; with `listLeftOut`, the window with a band under it listing
+    // those left out (a window drawn for the bench keeps its size, and names its missing gauges in
+    // the warnings).
+    Image finish(Image image, bool listLeftOut) {
+        for (const PendingLabel& label : pending_) place(image, label);
+        if (leftOut_.empty() || !listLeftOut) return image;
+        std::vector<std::string> lines{"labels left out where they would cover another:", ""};
+        for (const std::string& label : leftOut_) {
+            const std::string joined = lines.back().empty() ? label : lines.back() + ";  " + label;
+            if (lines.back().empty() || labels_.advance(joined) + 8 <= image.width()) {
+                lines.back() = joined;
+            } else {
+                lines.push_back(label);
+            }
+        }
+        const int lineHeight = marks::kLabelSize + 4;
+        Image listed(image.width(), image.height() + 4 + lineHeight * static_cast<int>(lines.size()), Rgba{0, 0, 0, 255});
+        drawResized(listed, image, 0, 0, image.width(), image.height());
+        int baseline = image.height() + 2 + marks::kLabelSize;
+        for (const std::string& line : lines) {
+            labels_.draw(listed, line, 4, baseline, [](std::size_t) { return marks::kWindow; });
+            baseline += lineHeight;
+        }
+        return listed;
+    }
+
+private:
+    static constexpr int kBackingHeight = marks::kLabelSize + 3;
+
+    struct PendingLabel {
+        Rectangle box;
+        Rgba colour;
+        std::vector<std::string> choices;
+        LabelPlace place;
+        std::string owner;
+    };
+
+    void place(Image& image, const PendingLabel& pending) {
+        const Rectangle& box = pending.box;
+        const auto fits = [&](const std::string& label) {
+            return !label.empty() && (pending.place == LabelPlace::TopRunningOver ||
+                                      (labels_.advance(label) + 6 <= box.width && kBackingHeight + 2 <= box.height));
+        };
+        const auto label = std::find_if(pending.choices.begin(), pending.choices.end(), fits);
+        if (label == pending.choices.end()) return;
+        const int top = pending.place == LabelPlace::BottomInside ? box.y + box.height - 1 - kBackingHeight : box.y + 1;
+        const Rectangle backing{box.x + 1, top, labels_.advance(*label) + 4, kBackingHeight};
+        const auto meets = [&](const Rectangle& other) {
+            return backing.x < other.x + other.width && other.x < backing.x + backing.width &&
+                   backing.y < other.y + other.height && other.y < backing.y + backing.height;
+        };
+        if (std::any_of(placed_.begin(), placed_.end(), meets)) {
+            leftOut_.push_back(pending.owner.empty() ? *label : pending.owner + " " + *label);
+            return;
+        }
+        placed_.push_back(backing);
+        for (int y = backing.y; y < backing.y + backing.height; ++y) {
+            for (int x = backing.x; x < backing.x + backing.width; ++x) image.blend(x, y, marks::kLabelBacking);
+        }
+        const Rgba colour = pending.colour;
+        labels_.draw(image, *label, box.x + 3, top + marks::kLabelSize, [colour](std::size_t) { return colour; });
+    }
+
+    Typeface& labels_;
+    std::vector<PendingLabel> pending_;
+    std::vector<Rectangle> placed_;
+    std::vector<std::string> leftOut_;
+};
 
 // The arrow cursors as one character, for areas too small for their names.
 std::string cursorSymbol(gauge::SINT32 cursor) {
@@ -112,36 +177,43 @@ std::string cursorSymbol(gauge::SINT32 cursor) {
     }
 }
 
-// The gauge's box with its name (and the whole gauge's tooltip), then each mouse area: parents
-// with their tooltips by name, children with their cursors.
-void drawOverlay(Image& image, Typeface& labels, const PlacedGauge& placed) {
+std::string tooltipOf(const ResolvedArea& area) {
+    if (area.tooltipText != nullptr) return "\"" + std::string(area.tooltipText) + "\"";
+    if (area.area->tooltipId == 0) return {};
+    return "tooltip " + tooltipName(area.area->tooltipId);
+}
+
+// The gauge's box with its name and the whole gauge's tooltip.
+void drawGaugeMark(Image& image, OverlayMarks& overlay, const PlacedGauge& placed) {
+    std::string gaugeLabel = placed.name;
+    for (const ResolvedArea& area : placed.gauge->mouseMap().areas()) {
+        if (area.kind == gauge::kParent && area.box.wholeGauge) {
+            if (const std::string tooltip = tooltipOf(area); !tooltip.empty()) gaugeLabel += "  " + tooltip;
+        }
+    }
+    overlay.markBox(image, {placed.x, placed.y, placed.width, placed.height}, marks::kGaugeBox, {gaugeLabel},
+                   LabelPlace::TopRunningOver);
+}
+
+// Each mouse area of the gauge: parents with their tooltips by name, children with their cursors.
+void drawAreaMarks(Image& image, OverlayMarks& overlay, const PlacedGauge& placed) {
     const GaugeInstance& gauge = *placed.gauge;
     const double scaleX = static_cast<double>(placed.width) / gauge.width();
     const double scaleY = static_cast<double>(placed.height) / gauge.height();
-    const auto tooltipOf = [](const ResolvedArea& area) -> std::string {
-        if (area.tooltipText != nullptr) return "\"" + std::string(area.tooltipText) + "\"";
-        if (area.area->tooltipId == 0) return {};
-        return "tooltip " + tooltipName(area.area->tooltipId);
-    };
-    std::string gaugeLabel = placed.name;
     for (const ResolvedArea& area : gauge.mouseMap().areas()) {
-        if (area.kind == gauge::kParent && area.box.wholeGauge) {
-            if (const std::string tooltip = tooltipOf(area); !tooltip.empty()) gaugeLabel += "  " + tooltip;
-            continue;
-        }
+        if (area.kind == gauge::kParent && area.box.wholeGauge) continue;
         const Rectangle box{placed.x + static_cast<int>(std::lround(area.box.x * scaleX)),
                             placed.y + static_cast<int>(std::lround(area.box.y * scaleY)),
                             std::max(1, static_cast<int>(std::lround(area.box.width * scaleX))),
                             std::max(1, static_cast<int>(std::lround(area.box.height * scaleY)))};
         if (area.kind == gauge::kParent) {
-            markBox(image, labels, box, marks::kParentArea, {tooltipOf(area)}, LabelPlace::BottomInside);
+            overlay.markBox(image, box, marks::kParentArea, {tooltipOf(area)}, LabelPlace::BottomInside, placed.name);
         } else {
-            markBox(image, labels, box, marks::kChildArea, {cursorName(area.area->cursor), cursorSymbol(area.area->cursor)},
-                    LabelPlace::TopInside);
+            overlay.markBox(image, box, marks::kChildArea,
+                           {cursorName(area.area->cursor), cursorSymbol(area.area->cursor)}, LabelPlace::TopInside,
+                           placed.name);
         }
     }
-    markBox(image, labels, {placed.x, placed.y, placed.width, placed.height}, marks::kGaugeBox, {gaugeLabel},
-            LabelPlace::TopRunningOver);
 }
 
 }  // namespace
@@ -276,31 +348,34 @@ Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, std::optio
                  bool overlay) {
     Image image(layout.width, layout.height, layout.window->backgroundColour.value_or(Rgba{0, 0, 0, 255}));
     if (layout.background) drawResized(image, *layout.background, 0, 0, layout.width, layout.height);
-    Typeface labels(font_file::kLabels);
-    labels.setPixelSize(marks::kLabelSize);
+    Typeface typeface(font_file::kLabels);
+    typeface.setPixelSize(marks::kLabelSize);
+    OverlayMarks labels(typeface);
     for (const PlacedGauge& placed : layout.gauges) {
         if (placed.gauge != nullptr) {
             drawResized(image, renderer.draw(*placed.gauge, activeSelection), placed.x, placed.y, placed.width, placed.height);
         } else {
-            markBox(image, labels, {placed.x, placed.y, placed.width, placed.height}, marks::kMissingGauge, {placed.name},
-                    LabelPlace::TopRunningOver);
+            labels.markBox(image, {placed.x, placed.y, placed.width, placed.height}, marks::kMissingGauge, {placed.name},
+                           LabelPlace::TopRunningOver);
         }
     }
-    if (overlay) {
-        // The window's ident is the PanelWindowId the gauges address; a number names its window.
-        const std::string& ident = layout.window->ident;
-        std::string label = "window " + ident;
-        gauge::PanelWindowId id = 0;
-        if (const auto [end, error] = std::from_chars(ident.data(), ident.data() + ident.size(), id);
-            error == std::errc{} && end == ident.data() + ident.size()) {
-            if (const std::string name = windowName(id); name != ident) label += " " + name;
-        }
-        markBox(image, labels, {0, 0, layout.width, layout.height}, marks::kWindow, {label}, LabelPlace::BottomInside);
-        for (const PlacedGauge& placed : layout.gauges) {
-            if (placed.gauge != nullptr) drawOverlay(image, labels, placed);
-        }
+    if (!overlay) return labels.finish(std::move(image), false);
+    // The window's ident is the PanelWindowId the gauges address; a number names its window.
+    const std::string& ident = layout.window->ident;
+    std::string label = "window " + ident;
+    gauge::PanelWindowId id = 0;
+    if (const auto [end, error] = std::from_chars(ident.data(), ident.data() + ident.size(), id);
+        error == std::errc{} && end == ident.data() + ident.size()) {
+        if (const std::string name = windowName(id); name != ident) label += " " + name;
     }
-    return image;
+    labels.markBox(image, {0, 0, layout.width, layout.height}, marks::kWindow, {label}, LabelPlace::BottomInside);
+    for (const PlacedGauge& placed : layout.gauges) {
+        if (placed.gauge != nullptr) drawGaugeMark(image, labels, placed);
+    }
+    for (const PlacedGauge& placed : layout.gauges) {
+        if (placed.gauge != nullptr) drawAreaMarks(image, labels, placed);
+    }
+    return labels.finish(std::move(image), true);
 }
 
 }  // namespace gaugehost::render

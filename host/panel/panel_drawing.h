@@ -69,7 +69,8 @@ private:
 
 // The window's background colour (black when it names none) under its background bitmap, with
 // its gauges over them in file order, each resized to its place. The overlay adds each gauge's
-// box with its Module!Gauge name, and its mouse areas with their tooltips and cursors.
+// box with its Module!Gauge name, and its mouse areas with their tooltips and cursors; a label that
+// would cover another is left out and listed in a band under the window.
 Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, std::optional<std::uint32_t> activeSelection,
                  bool overlay = false);
 

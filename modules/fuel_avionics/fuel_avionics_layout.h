@@ -15,6 +15,8 @@ inline constexpr PictureBox kFuelBackground{0x100, 0, 0, 450, 270};
 inline constexpr PictureBox kFuelHandle{0x142, 63, 0, 321, 196};
 // The handle turns about this point of its pictures.
 inline constexpr Spot kHandlePivot{160, 70};
+// How far the handle reaches from the pivot: the panel's markings stand beyond its tip.
+inline constexpr double kHandleReach = 115;
 
 inline constexpr Area kLeftTankArea{50, 30, 100, 70};
 inline constexpr Area kDownTankArea{170, 110, 100, 70};

@@ -13,7 +13,6 @@ namespace layout = fuel_avionics::layout;
 using layout_art::picture;
 
 constexpr kit::Point kHandlePivot{layout::kHandlePivot.x, layout::kHandlePivot.y};
-constexpr double kHandleReach = 115;
 constexpr double kHandleWidth = 34;
 
 constexpr kit::Point kSwitchPivot{layout::kSwitchPivot.x, layout::kSwitchPivot.y};
@@ -25,7 +24,7 @@ constexpr double kLeverWidth = 4;
 template <kit::Direction pointing>
 void drawSelectorHandle(cairo_t* cr, const Picture&) {
     kit::fill(cr, kit::kTransparent);
-    kit::selectorHandle(cr, kHandlePivot, pointing, kHandleReach, kHandleWidth);
+    kit::selectorHandle(cr, kHandlePivot, pointing, layout::kHandleReach, kHandleWidth);
 }
 
 template <kit::Direction thrown>

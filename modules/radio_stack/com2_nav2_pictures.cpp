@@ -80,7 +80,8 @@ constexpr Picture kPictures[] = {
     picture(layout::kComMemoryIndicator, 1, drawMemoryIndicator<2>),
     strip(layout::kDigitStrip, 24, drawDigitStrip<kNoLeading, 34.0>),
     window(layout::kDigitStrip),
-    strip(layout::kLeadingPairStrip, 24, drawDigitStrip<kLeadingOne, 34.0>),
+    strip(layout::kLeadingPairStrip, 24,
+          drawLeadingPairStrip<34.0, static_cast<double>(layout::kDigitStrip.windowWidth)>),
     window(layout::kLeadingPairStrip),
 };
 // One pair of pictures serves both VOL knobs, one both memory indicators.

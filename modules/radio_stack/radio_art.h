@@ -65,19 +65,49 @@ void drawKnob(cairo_t* cr, const Picture& picture) {
 // The window of a digit drum: where the strip shows.
 inline void drawMask(cairo_t* cr, const Picture&) { kit::fill(cr, kit::kNearBlack); }
 
+inline constexpr Rgb kDrumFace{28, 28, 28};
+inline constexpr Rgb kDrumDigit{240, 240, 240};
+
 // Ten cells of the strip's height / 10, the digits 0 at the top to 9 at the bottom, each after
 // `leading`.
+
 template <const char* leading, double digitSize>
 void drawDigitStrip(cairo_t* cr, const Picture& picture) {
-    constexpr Rgb kDrumFace{28, 28, 28};
-    constexpr Rgb kDrumDigit{240, 240, 240};
     kit::fill(cr, kDrumFace);
     const double cell = picture.height / 10.0;
     kit::digitStrip(cr, {.firstCell = {0, 0, static_cast<double>(picture.width), cell},
                          .leading = leading, .digitSize = digitSize, .ink = kDrumDigit, .face = kDrumFace});
 }
 inline constexpr char kNoLeading[] = "";
-inline constexpr char kLeadingOne[] = "1";
+
+// The leading pair's strip (10 to 19): its units digit at the strip's right, where a single drum of
+// the same pitch would show it, and the 1 one pitch further left, so that the pair and the single
+// drums after it read as one number instead of a pair centred in its wider window. The drum's
+// shading runs across the whole strip first, cell by cell, as on a single drum.
+template <double digitSize, double digitPitch>
+void drawLeadingPairStrip(cairo_t* cr, const Picture& picture) {
+    kit::fill(cr, kDrumFace);
+    const double cell = picture.height / 10.0;
+    const double unitsX = picture.width - digitPitch;
+    for (int digit = 0; digit <= 9; ++digit) {
+        cairo_pattern_t* shading = cairo_pattern_create_linear(0, cell * digit, 0, cell * (digit + 1));
+        constexpr Rgb kEdge = kit::mix(kDrumFace, Rgb{0, 0, 0}, 0.5);
+        constexpr struct {
+            double offset;
+            Rgb colour;
+        } kStops[] = {{0, kEdge}, {0.25, kDrumFace}, {0.75, kDrumFace}, {1, kEdge}};
+        for (const auto& [offset, colour] : kStops) {
+            cairo_pattern_add_color_stop_rgb(shading, offset, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0);
+        }
+        cairo_rectangle(cr, 0, cell * digit, unitsX, cell);
+        cairo_set_source(cr, shading);
+        cairo_fill(cr);
+        cairo_pattern_destroy(shading);
+        kit::label(cr, "1", {unitsX - digitPitch / 2, cell * (digit + 0.5)}, digitSize, kDrumDigit);
+    }
+    kit::digitStrip(cr, {.firstCell = {unitsX, 0, digitPitch, cell}, .leading = kNoLeading, .digitSize = digitSize,
+                         .ink = kDrumDigit, .face = kDrumFace});
+}
 
 // Picture `index` of an icon whose pictures are all the size of its box.
 constexpr Picture picture(const layout::PictureBox& box, int index, Draw draw) {

@@ -14,6 +14,14 @@ inline constexpr PictureBox kQuadrantPlate = wholeGauge(0x110, 508, 355);
 inline constexpr PictureBox kThrottleKnob{0x112, 57, 271, 79, 84};
 inline constexpr PictureBox kPropellerKnob{0x114, 192, 261, 83, 92};
 inline constexpr PictureBox kMixtureKnob{0x116, 327, 253, 102, 100};
+// How far each knob moves, left and up, from pulled fully out to pushed fully in, as its slider's
+// scales move it over the lever's range: the panel's slots run along these.
+struct Travel {
+    double x, y;
+};
+inline constexpr Travel kThrottleTravel{-15, -40};
+inline constexpr Travel kPropellerTravel{-17, -34};
+inline constexpr Travel kMixtureTravel{-32, -29};
 inline constexpr PictureBox kQuadrantFlapDot{0x121, 442, 35, 10, 10};
 inline constexpr PictureBox kQuadrantFlapHandle{0x122, 412, 10, 86, 212};
 

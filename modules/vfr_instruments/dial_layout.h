@@ -49,6 +49,13 @@ inline constexpr float kSettingCardScale = 1.1f;
 inline constexpr double kLowestSetting = 28.1;
 inline constexpr double kHighestSetting = 31.5;
 inline constexpr double kCardDegreesPerInch = 100;
+// Where the card shows in the window's mask, centred on the card's centre in height: tall enough that
+// a label half-way between two settings still shows whole, so that one whole label shows at every
+// setting; the rest of the mask is frame.
+inline constexpr Area kSettingOpening{1, 13, 34, 27};
+static_assert(contains({0, 0, kSettingWindow.width, kSettingWindow.height}, kSettingOpening));
+static_assert(2 * (kSettingWindowAt.y + kSettingOpening.y) + kSettingOpening.height == 2 * kSettingCardCentre.y + 1,
+              "the opening's middle is the card centre's texel centre");
 
 inline constexpr Area kSettingKnob{6, 241, 64, 64};
 inline constexpr Area kSettingReadout{80, 20, 150, 50};

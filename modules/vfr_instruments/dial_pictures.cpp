@@ -38,15 +38,28 @@ constexpr DialStyle kMainStyle{.face = {30, 33, 40}, .ink = {240, 232, 205}, .ri
 // ---------------------------------------------------------------------------------------------
 // Asi
 
+// From the rim in: the true-airspeed ring, the coloured arcs under the knots ticks (the flap arc
+// inside the ring the needle's tip sweeps, so that the tip meets only the ticks), the knots
+// numerals, the legends in the free sector at the top (between 200 and 40 knots), the
+// miles-per-hour ring just outside the needle's hub. Each band keeps clear of the next: the rings'
+// labels follow the circle, so that they take the height of a line from the band, not its width.
+constexpr double kTasRing = 123;
+constexpr double kTasLabels = 131;
 constexpr double kAirspeedTickOuter = 118;
-constexpr double kAirspeedNumerals = 84;
+constexpr double kAirspeedMajorTick = 16;
+constexpr double kFlapArc = 99.5;
+constexpr double kAirspeedNumerals = 85;
+constexpr double kAirspeedNumeralSize = 14;
+constexpr double kAirspeedLegend = 90;
+constexpr double kKnotsLegend = 74;
+constexpr double kMphRing = 63;
 constexpr double kKnotsPerMph = 1 / 1.15078;
 
 double airspeedAngle(double knots) {
     return tableAngle(layout::kAirspeedPoints, texelCentre(layout::kAirspeedPivot), knots);
 }
 
-// A coloured band just inside the ticks from one speed to another.
+// A coloured band from one speed to another.
 void airspeedArc(cairo_t* cr, double from, double to, double radius, double width, kit::Rgb colour) {
     const kit::Point centre = texelCentre(layout::kAirspeedPivot);
     cairo_new_path(cr);
@@ -58,6 +71,19 @@ void airspeedArc(cairo_t* cr, double from, double to, double radius, double widt
     cairo_stroke(cr);
 }
 
+// A ring's label along the circle at the angle, its foot toward the centre in the upper half and
+// toward the rim in the lower, so that every label reads from left to right.
+void ringLabel(cairo_t* cr, const std::string& text, double radius, double angle, double size, kit::Rgb colour) {
+    const kit::Point centre = texelCentre(layout::kAirspeedPivot);
+    const double along = std::sin(instrument_art::radians(angle)) > 0 ? angle - 90 : angle + 90;
+    cairo_save(cr);
+    const kit::Point at = kit::polar(centre, radius, angle);
+    cairo_translate(cr, at.x, at.y);
+    cairo_rotate(cr, instrument_art::radians(along));
+    kit::label(cr, text, {0, 0}, size, colour, kit::Typeface::Sans);
+    cairo_restore(cr);
+}
+
 template <const DialStyle& style>
 void drawAirspeedDial(cairo_t* cr, const Picture&) {
     const kit::Point centre = texelCentre(layout::kAirspeedPivot);
@@ -65,18 +91,17 @@ void drawAirspeedDial(cairo_t* cr, const Picture&) {
     kit::bezel(cr, centre, 146, 6, style.rim, style.face);
 
     // The true-airspeed ring at the rim.
-    constexpr double kTasRing = 132;
     cairo_new_path(cr);
     cairo_arc(cr, centre.x, centre.y, kTasRing, 0, instrument_art::radians(360));
     cairo_set_line_width(cr, 1);
     kit::setColour(cr, kit::mix(style.face, style.ink, 0.5));
     cairo_stroke(cr);
     for (int knots = 60; knots <= 200; knots += 20) {
-        kit::label(cr, std::to_string(knots + knots / 10), kit::polar(centre, kTasRing + 6, airspeedAngle(knots)), 8,
-                   kit::mix(style.face, style.ink, 0.6), kit::Typeface::Sans);
+        ringLabel(cr, std::to_string(knots + knots / 10), kTasLabels, airspeedAngle(knots), 8,
+                  kit::mix(style.face, style.ink, 0.6));
     }
 
-    airspeedArc(cr, 40, 85, kAirspeedTickOuter - 20, 5, kit::kLabelWhite);
+    airspeedArc(cr, 40, 85, kFlapArc, 4, kit::kLabelWhite);
     airspeedArc(cr, 50, 140, kAirspeedTickOuter - 4, 8, {40, 170, 60});
     airspeedArc(cr, 140, 180, kAirspeedTickOuter - 4, 8, {230, 200, 40});
 
@@ -96,22 +121,24 @@ void drawAirspeedDial(cairo_t* cr, const Picture&) {
                          .tick = kit::Tick::Major, .numeral = numerals[i]});
     }
     kit::dialScale(cr, centre,
-                   {.outerRadius = kAirspeedTickOuter, .majorLength = 16, .majorWidth = 3, .minorLength = 8,
-                    .minorWidth = 1.6, .numeralRadius = kAirspeedNumerals, .numeralSize = 16, .ink = style.ink},
+                   {.outerRadius = kAirspeedTickOuter, .majorLength = kAirspeedMajorTick, .majorWidth = 3,
+                    .minorLength = 7, .minorWidth = 1.6, .numeralRadius = kAirspeedNumerals,
+                    .numeralSize = kAirspeedNumeralSize, .ink = style.ink},
                    marks);
     // The never-exceed line.
     kit::dialScale(cr, centre,
-                   {.outerRadius = kAirspeedTickOuter, .majorLength = 22, .majorWidth = 4, .minorLength = 0,
-                    .minorWidth = 0, .numeralRadius = 0, .numeralSize = 1, .ink = {220, 30, 30}},
+                   {.outerRadius = kAirspeedTickOuter, .majorLength = kAirspeedMajorTick + 4, .majorWidth = 4,
+                    .minorLength = 0, .minorWidth = 0, .numeralRadius = 0, .numeralSize = 1, .ink = {220, 30, 30}},
                    std::vector<kit::ScaleMark>{{.angle = airspeedAngle(180), .tick = kit::Tick::Major}});
 
     // The miles-per-hour ring inside the knots.
     for (int mph = 60; mph <= 240; mph += 20) {
-        kit::label(cr, std::to_string(mph), kit::polar(centre, 66, airspeedAngle(mph * kKnotsPerMph)), 10,
-                   kit::mix(style.face, style.ink, 0.75), kit::Typeface::Sans);
+        ringLabel(cr, std::to_string(mph), kMphRing, airspeedAngle(mph * kKnotsPerMph), 9,
+                  kit::mix(style.face, style.ink, 0.75));
     }
-    kit::label(cr, "KNOTS", kit::polar(centre, kAirspeedNumerals, kUp), 15, style.ink);
-    kit::label(cr, "AIRSPEED", kit::polar(centre, 68, kUp), 12, style.ink);
+    // Small enough to stay clear of the VFR build's readout box at its left (kAirspeedReadout).
+    kit::label(cr, "AIRSPEED", kit::polar(centre, kAirspeedLegend, kUp), 9.5, style.ink);
+    kit::label(cr, "KNOTS", kit::polar(centre, kKnotsLegend, kUp), 11, style.ink);
 }
 
 // The pointer runs to the right from the hub that carries the MPH legend.
@@ -148,14 +175,16 @@ void drawAltimeterFace(cairo_t* cr, const Picture&) {
         kit::dialFace(cr, centre, 150, style.face);
     }
 
-    // The setting window, framed and marked at its middle.
-    const layout::Spot window = layout::kSettingWindowAt;
-    kit::recess(cr, {window.x - 4.0, window.y - 4.0, layout::kSettingWindow.width + 8.0, layout::kSettingWindow.height + 8.0},
-                3, 3, kit::kNearBlack);
-    const double middle = window.y + layout::kSettingWindow.height / 2.0;
-    cairo_move_to(cr, window.x - 5, middle);
-    cairo_line_to(cr, window.x - 13, middle - 5);
-    cairo_line_to(cr, window.x - 13, middle + 5);
+    // The setting window's opening, framed and marked at its middle, where the card's ticks run.
+    const layout::Area opening{layout::kSettingWindowAt.x + layout::kSettingOpening.x,
+                               layout::kSettingWindowAt.y + layout::kSettingOpening.y, layout::kSettingOpening.width,
+                               layout::kSettingOpening.height};
+    kit::recess(cr, {opening.x - 4.0, opening.y - 4.0, opening.width + 8.0, opening.height + 8.0}, 3, 3,
+                kit::kNearBlack);
+    const double middle = opening.y + opening.height / 2.0;
+    cairo_move_to(cr, opening.x - 5, middle);
+    cairo_line_to(cr, opening.x - 13, middle - 5);
+    cairo_line_to(cr, opening.x - 13, middle + 5);
     cairo_close_path(cr);
     kit::setColour(cr, style.ink);
     cairo_fill(cr);
@@ -190,12 +219,18 @@ void drawAltitudePointer(cairo_t* cr, const Picture&) {
                  .hubColour = kit::mix(style.pointer, style.face, 0.4)});
 }
 
-// On the gauge, where the labels' centres lie from the card's centre and how tall they are.
-constexpr double kSettingLabelRadius = 92;
-constexpr double kSettingLabelSize = 12;
+// On the gauge, measured from the card's centre: the ticks along the inner side of the window,
+// where the index points, and the labels beyond them, each as wide as the window leaves room for.
+// The opening spans 75 to 111 from the centre; a label is 10 degrees (about 17 pixels) from the next.
+constexpr double kSettingTickInner = 77;
+constexpr double kSettingMinorTick = 5;
+constexpr double kSettingMajorTick = 7;
+constexpr double kSettingLabelRadius = 97.5;
+constexpr double kSettingLabelSize = 9.5;
+static_assert(kSettingTickInner > layout::kSettingWindowAt.x + layout::kSettingOpening.x - layout::kSettingCardCentre.x);
 
 // Labels every 0.1 inch from 28.1 at three o'clock clockwise, upright in the window when there;
-// fine ticks every 0.02 inch beyond them, towards the card's rim.
+// fine ticks every 0.02 inch inside them. Drawn at the card's scale: a gauge pixel is `scale` texels.
 template <const DialStyle& style>
 void drawSettingCard(cairo_t* cr, const Picture& picture) {
     const kit::Point centre{picture.width / 2.0, picture.height / 2.0};
@@ -207,9 +242,12 @@ void drawSettingCard(cairo_t* cr, const Picture& picture) {
     for (int step = 0; step <= steps; ++step) {
         ticks.push_back({.angle = step * 2.0, .tick = step % 5 == 0 ? kit::Tick::Major : kit::Tick::Minor});
     }
+    // Every tick ends beside the labels; the tenths' run further in, toward the index.
     kit::dialScale(cr, centre,
-                   {.outerRadius = 124, .majorLength = 11, .majorWidth = 1.8, .minorLength = 6, .minorWidth = 1,
-                    .numeralRadius = 0, .numeralSize = 1, .ink = style.ink},
+                   {.outerRadius = (kSettingTickInner + kSettingMajorTick) * scale,
+                    .majorLength = kSettingMajorTick * scale, .majorWidth = 1.6 * scale,
+                    .minorLength = kSettingMinorTick * scale, .minorWidth = 1 * scale, .numeralRadius = 0,
+                    .numeralSize = 1, .ink = style.ink},
                    ticks);
     for (int tenth = 0; tenth <= steps / 5; ++tenth) {
         char text[8];
@@ -220,11 +258,12 @@ void drawSettingCard(cairo_t* cr, const Picture& picture) {
     }
 }
 
-// The window onto the card: it shows the card everywhere inside a pure black frame.
-void drawSettingWindow(cairo_t* cr, const Picture& picture) {
+// The window onto the card: the card shows through the opening, framed in pure black.
+void drawSettingWindow(cairo_t* cr, const Picture&) {
     kit::setCrispRendering(cr);
     kit::fill(cr, kit::kTransparent);
-    kit::roundedRectangle(cr, 1, 1, picture.width - 2, picture.height - 2, 0, kit::kNearBlack);
+    const layout::Area opening = layout::kSettingOpening;
+    kit::roundedRectangle(cr, opening.x, opening.y, opening.width, opening.height, 0, kit::kNearBlack);
 }
 
 template <const DialStyle& style>
