@@ -272,15 +272,15 @@ TEST_F(InstrumentDrawing, SettingCardShowsTheSettingInTheWindow) {
         std::snprintf(text, sizeof text, "%.1f", tenth / 10.0);
         labels.push_back(text);
     }
-    for (double setting : {28.1, 29.9, 29.92, 30.0, 30.5, 31.5}) {
+    for (double setting : {28.1, 28.43, 29.44, 29.9, 29.92, 30.0, 30.5, 30.81, 31.04, 31.5}) {
         host.variables().set(var::ALTIMETER_SETTING, setting);
         const Image image = draw(altimetro);
         const std::string readout = element(altimetro, 5).text;
         // The nearest label lies off the window's middle by what the setting passes it.
         const double label = std::round(setting * 10) / 10;
         const double off = (label - setting) * 100;
-        const LabelSpot spot{kit::polar({154.5, 156.5}, 92, off), off, 0};
-        EXPECT_EQ(readLabel(image, spot, {17, 7}, labels, [](const std::string&) { return 12.0; }), readout.substr(0, 4))
+        const LabelSpot spot{kit::polar({154.5, 156.5}, 97.5, off), off, 0};
+        EXPECT_EQ(readLabel(image, spot, {17, 7}, labels, [](const std::string&) { return 9.5; }), readout.substr(0, 4))
             << "setting " << setting;
     }
 }
