@@ -1,12 +1,13 @@
 // Builders for the rows that recur in every gauge's data, so that one element or mouse area reads
 // as one line of its table: the background and its element list, lamps, failure records and every
 // kind of mouse area. Everything here is constexpr; the gauges' data stays statically initialised.
-// It brings the name tables too: host variables, key events, tooltips and panel windows.
+// It brings the name tables too: host variables, key events, tooltips, panel windows and failures.
 #pragma once
 
 #include <array>
 #include <cstddef>
 
+#include "failures.h"
 #include "gauge.h"
 #include "key_events.h"
 #include "layout.h"
@@ -51,8 +52,9 @@ constexpr IconElement lamp(UINT32 resourceId, Point position, GaugeHeader* gauge
     return icon(resourceId, 1, position, gauge, source, callback, imageFlags, failures);
 }
 
-// One record of a failure list; kEndOfFailures closes the list.
-constexpr FailureRecord failure(UINT32 key, UINT32 action) { return {.key = key, .action = action, .reserved = 0}; }
+// One record of a failure list: what the element does while the keyed failure is active
+// (failure::NAME, failure_action::k…); kEndOfFailures closes the list.
+constexpr FailureRecord onFailure(UINT32 key, UINT32 action) { return {.key = key, .action = action, .reserved = 0}; }
 inline constexpr FailureRecord kEndOfFailures{.key = 0, .action = 0, .reserved = 0};
 
 // A needle's table from the calibration points that a layout header shares with the dial's art;

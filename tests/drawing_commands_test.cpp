@@ -115,6 +115,28 @@ TEST_F(DrawingCommand, RenderWithoutCyclesShowsNoCallbackResults) {
     EXPECT_TRUE(allPixels(image, kLampBox, opaque(kPanelGrey))) << "no cycle has chosen a picture yet";
 }
 
+// BenchFixture's Instruments lists its blank key (0xD3) on every element, the background too:
+// failed, nothing of the gauge is drawn.
+TEST_F(DrawingCommand, FailedKeysTakeTheirActionInTheDrawing) {
+    const auto working = output_ / "render_test_working.png", failed = output_ / "render_test_failed.png";
+    run({"render", "BenchFixture!Instruments", "-o", working.string()});
+    run({"render", "BenchFixture!Instruments", "--fail", "0xD1", "--fail", "211", "-o", failed.string()});
+    const Image shown = readPng(working), blank = readPng(failed);
+    const Box whole{0, 0, shown.width(), shown.height()};
+    EXPECT_FALSE(pixelsWhere(shown, whole, [](Rgba pixel) { return pixel.a != 0; }).empty());
+    EXPECT_TRUE(allPixels(blank, whole, Rgba{})) << "blank over frozen: nothing drawn";
+
+    CLI::App app;
+    DrawingCommands commands(app);
+    const char* argv[] = {"gaugehost", "render", "BenchFixture!Instruments", "--fail", "ELECTRCAL", "-o", "x.png"};
+    try {
+        app.parse(static_cast<int>(std::size(argv)), argv);
+        ADD_FAILURE() << "--fail ELECTRCAL was accepted";
+    } catch (const CLI::ValidationError& error) {
+        EXPECT_NE(std::string(error.what()).find("did you mean ELECTRICAL"), std::string::npos) << error.what();
+    }
+}
+
 TEST_F(DrawingCommand, PanelWritesEveryWindowUnderItsIdent) {
     const auto folder = output_ / "render_test_windows";
     std::filesystem::remove_all(folder);

@@ -70,6 +70,8 @@ TEST_F(Listing, TextListingNamesEveryGaugeElementAndArea) {
     EXPECT_NE(listing.find("[6]   moving image resources=[\"0x102\",\"0x103\"]"), std::string::npos) << listing;
     EXPECT_NE(listing.find("backgroundBox=[30,30,20,5]"), std::string::npos);
     EXPECT_NE(listing.find("gauge Services"), std::string::npos);
+    EXPECT_NE(listing.find(" failures=208:no effect(0),209:frozen(1),210:at rest(2),211:blank(3) "), std::string::npos)
+        << "a key without a name as its number, each action by its name";
 }
 
 }  // namespace

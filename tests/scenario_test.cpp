@@ -136,6 +136,13 @@ TEST(Scenario, RefusesALineWhereItStands) {
         {"expect image g = gear.bmp", "2:18: expected a PNG file (FILE.png), found \"gear.bmp\""},
         {"expect image g = gear.png ~ 256", "2:29: expected a channel difference in levels from 0 to 255, found \"256\""},
         {"expect image g = gear.png ~ 2 -1", "2:31: expected a number of pixels from 0 to 2147483647, found \"-1\""},
+        {"fail ELECTRCAL",
+         "2:6: unknown failure \"ELECTRCAL\"; did you mean ELECTRICAL? (expected a failure's name as `gaugehost list` "
+         "prints it, such as ELECTRICAL, or its key number, such as 20)"},
+        {"repair 20 0", "2:11: failure key 0: expected a key number from 1 to 0xFFFFFFFF"},
+        {"fail", "2:5: expected a failure key before the end of the line"},
+        {"expect failed = AVIONICS \"20\"", "2:26: expected a failure key, found \"20\""},
+        {"expect drawn g 3 = maybe", "2:20: expected yes or no"},
     };
     for (const auto& [line, message] : cases) {
         EXPECT_EQ(reportOf("gauge g = VeskarZ3V5!GearPos\n" + line + "\n"), "t.scn:" + message + "\n") << line;

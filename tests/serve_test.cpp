@@ -254,6 +254,40 @@ TEST_F(ServeTest, UserOpensAWindowAndSetsVariablesAndTheLogSaysSo) {
     EXPECT_TRUE(logged("window", before).empty()) << "the user's window change is not a gauge's call";
 }
 
+// Before the saved session, which then replays a failure and its repair too.
+TEST_F(ServeTest, FailuresAreListedToggledLoggedAndSaved) {
+    const json listed = get("/api/failures");
+    json electrical;
+    for (const json& each : listed) {
+        EXPECT_NE(each["name"], "") << each["key"] << " has no name";
+        if (each["key"] == 20) electrical = each;
+    }
+    ASSERT_TRUE(electrical.is_object()) << listed.dump();
+    EXPECT_EQ(electrical["name"], "ELECTRICAL");
+    EXPECT_FALSE(electrical["failed"].get<bool>());
+    const auto& carriers = electrical["gauges"];
+    EXPECT_NE(std::find(carriers.begin(), carriers.end(), "RadioCom1Nav1Z3V"), carriers.end()) << carriers.dump();
+    EXPECT_NE(std::find(carriers.begin(), carriers.end(), "GearPos"), carriers.end()) << carriers.dump();
+
+    const auto before = lastLogId();
+    ASSERT_EQ(post("/api/failure", {{"key", "electrical"}, {"failed", "1"}})->status, 200);
+    step(1);
+    for (const json& each : get("/api/failures")) EXPECT_EQ(each["failed"].get<bool>(), each["key"] == 20) << each["key"];
+    const auto refused = post("/api/failure", {{"key", "ELECTRCAL"}, {"failed", "1"}});
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_NE(refused->body.find("did you mean ELECTRICAL"), std::string::npos) << refused->body;
+    const std::string failedNow = client().Get("/api/scenario")->body;
+    EXPECT_NE(failedNow.find("\nfail ELECTRICAL\n"), std::string::npos) << failedNow;
+    EXPECT_NE(failedNow.find("\nexpect failed = ELECTRICAL\n"), std::string::npos) << failedNow;
+
+    ASSERT_EQ(post("/api/failure", {{"key", "20"}, {"failed", "0"}})->status, 200);
+    step(1);
+    EXPECT_EQ(logged("failure", before), (std::vector<std::string>{"failed ELECTRICAL (key 20)", "repaired ELECTRICAL (key 20)"}));
+    const std::string repaired = client().Get("/api/scenario")->body;
+    EXPECT_NE(repaired.find("\nrepair ELECTRICAL\n"), std::string::npos) << repaired;
+    EXPECT_NE(repaired.find("\nexpect failed = none\n"), std::string::npos) << repaired;
+}
+
 TEST_F(ServeTest, SessionSavedAsScenarioReplaysWithTheSameResult) {
     mouse("press", pointOf("Window00", kComRadio, 110 + 65, 60 + 10));  // COM fraction up, held
     step(2);

@@ -17,6 +17,7 @@
 #include "render/gauge_renderer.h"
 #include "render/png_file.h"
 #include "scenario/image_compare.h"
+#include "runtime/failure_actions.h"
 #include "runtime/host_variables.h"
 
 namespace gaugehost::render {
@@ -94,9 +95,11 @@ void selectFor(PanelHost& host, const std::string& text, const std::vector<const
     host.setActiveSelection(selection);
 }
 
-void prepareHost(PanelHost& host, const ModuleFolders& folders, const std::vector<std::string>& settings) {
+void prepareHost(PanelHost& host, const ModuleFolders& folders, const std::vector<std::string>& settings,
+                 const std::vector<std::string>& failures) {
     for (const auto& folder : folders) host.addModuleFolder(folder);
     for (const auto& setting : settings) readSetting(setting).applyTo(host.variables());
+    for (const auto& key : failures) host.fail(readFailureKey(key));
 }
 
 void write(const Image& image, const std::string& file, const std::string& title = {}) {
@@ -151,6 +154,9 @@ DrawingCommands::DrawingCommands(CLI::App& app) {
         command->add_option("--cycles", cycles_, "update cycles to run before drawing")
             ->check(CLI::Range(0, kMostCycles))
             ->capture_default_str();
+        command->add_option("--fail", failures_,
+                            "KEY: fail a failure key, by name (ELECTRICAL, …) or number, before the cycles (repeatable)")
+            ->check(checkedBy("KEY", [](const std::string& text) { readFailureKey(text); }));
         command->add_flag("--model", model_, "the aircraft model answers the gauges' key events during the presses and cycles");
     };
     const auto addSelection = [this](CLI::App* command) {
@@ -207,7 +213,7 @@ int DrawingCommands::renderGauge(const ModuleFolders& moduleFolders) const {
     const std::size_t bang = gauge_.find('!');
     if (bang == std::string::npos || bang == 0 || bang + 1 == gauge_.size()) throw HostError(gauge_ + " is not Module!Gauge");
     PanelHost host;
-    prepareHost(host, moduleFolders, settings_);
+    prepareHost(host, moduleFolders, settings_, failures_);
     AircraftModel model{host};  // before the gauges are made, so that their start-up events are answered
     model.setRunning(model_);
     Module& module = loadModuleNamed(host, moduleFolders, gauge_.substr(0, bang));
@@ -248,7 +254,7 @@ int DrawingCommands::renderPanel(const ModuleFolders& moduleFolders) const {
     }
 
     PanelHost host;
-    prepareHost(host, moduleFolders, settings_);
+    prepareHost(host, moduleFolders, settings_, failures_);
     AircraftModel model{host};  // before the gauges are made, so that their start-up events are answered
     model.setRunning(model_);
     PanelLayout layout(host, moduleFolders, config);
@@ -304,7 +310,7 @@ bool DrawingCommands::compareWindow(const Image& drawn, const std::string& fileN
 
 int DrawingCommands::renderSheet(const ModuleFolders& moduleFolders) const {
     PanelHost host;
-    prepareHost(host, moduleFolders, settings_);
+    prepareHost(host, moduleFolders, settings_, failures_);
     AircraftModel model{host};  // before the gauges are made, so that their start-up events are answered
     model.setRunning(model_);
     std::vector<const GaugeInstance*> gauges;

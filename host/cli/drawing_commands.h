@@ -48,6 +48,7 @@ private:
     std::string panelFile_;
     std::string window_;
     std::vector<std::string> settings_;
+    std::vector<std::string> failures_;
     std::vector<std::string> modules_;
     std::vector<std::string> presses_;
     int cycles_ = 1;

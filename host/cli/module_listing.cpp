@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "base/hex_text.h"
+#include "failures.h"
 #include "key_events.h"
+#include "runtime/failure_actions.h"
 #include "runtime/frame_names.h"
 #include "runtime/host_variables.h"
 #include "tooltips.h"
@@ -117,7 +119,11 @@ Json element(const Module& module, const TreeEntry& entry, int index) {
     json["sources"] = sources;
     Json failures = Json::array();
     for (const auto* record = common.failures; record != nullptr && record->key != 0; ++record) {
-        failures.push_back({{"key", record->key}, {"action", record->action}});
+        Json failure{{"key", record->key}};
+        if (const auto name = gauge::failure::nameOf(record->key); !name.empty()) failure["keyName"] = std::string(name);
+        failure["action"] = record->action;
+        failure["actionName"] = failureActionName(record->action);
+        failures.push_back(failure);
     }
     json["failures"] = failures;
     json["callbacks"] = callbacks;
@@ -180,14 +186,22 @@ Json describeModule(const Module& module) {
 
 namespace {
 
+// A field whose number has a name carries it beside it as <field>Name.
+constexpr std::string_view kName = "Name";
+
 std::string compact(const Json& value) {
     if (value.is_string()) return value.get<std::string>();
     if (!value.is_array() || value.empty() || !value[0].is_object()) return value.dump();
-    // A list of records: each as its values joined by ':', the records by ','.
+    // A list of records: each as its values joined by ':', the records by ','; a number with a
+    // name as name(number).
     std::string text;
     for (const auto& record : value) {
         std::string fields;
-        for (const auto& [key, field] : record.items()) fields += (fields.empty() ? "" : ":") + compact(field);
+        for (const auto& [key, field] : record.items()) {
+            if (key.ends_with(kName) && record.contains(key.substr(0, key.size() - kName.size()))) continue;
+            const auto name = record.find(key + std::string(kName));
+            fields += (fields.empty() ? "" : ":") + (name != record.end() ? compact(*name) + "(" + compact(field) + ")" : compact(field));
+        }
         text += (text.empty() ? "" : ",") + fields;
     }
     return text;
@@ -196,7 +210,6 @@ std::string compact(const Json& value) {
 // One line per element and per mouse area: the key facts first, the rest as key=value; a number
 // with a name (fieldName beside field) as name(number).
 void printFields(const Json& object, std::initializer_list<const char*> skip, std::ostream& out) {
-    constexpr std::string_view kName = "Name";
     for (const auto& [key, value] : object.items()) {
         if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
         if (value.is_array() && value.empty()) continue;

@@ -10,6 +10,7 @@
 
 #include "base/hex_text.h"
 #include "base/nearest_names.h"
+#include "runtime/failure_actions.h"
 #include "runtime/needle_geometry.h"
 #include "gps_data.h"
 #include "truncation.h"
@@ -100,6 +101,7 @@ GaugeInstance& PanelHost::createGauge(const std::string& moduleName, const std::
     instance->mouseMap_ = MouseMap(header->mouseAreas, instance->width_, instance->height_);
     int index = 0;
     for (const auto& [element, depth] : drawingOrder(*header)) {
+        failureRecords(*element, "module " + moduleName + " gauge " + gaugeName + " element " + std::to_string(index));
         ElementState state{.index = index++, .depth = depth, .element = element,
                            .kind = static_cast<gauge::ElementKind>(element->kind)};
         GaugeInstance::ElementRuntime runtime;
@@ -163,9 +165,18 @@ void PanelHost::updateGauge(GaugeInstance& gauge) {
 }
 
 void PanelHost::updateElement(GaugeInstance& gauge, ElementState& state, GaugeInstance::ElementRuntime& runtime) {
+    namespace action = gauge::failure_action;
     gauge::Element* element = state.element;
-    // An axis with a callback takes the callback's value, otherwise its variable's.
+    state.failure = failureActionOf(*element, failed_);
+    // A frozen element keeps the state it was drawn from; one never updated yet takes its first
+    // update, so that it has something to hold.
+    if (state.failure == action::kFrozen && runtime.updated) return;
+    runtime.updated = true;
+    const bool atRest = state.failure == action::kAtRest;
+    // An axis with a callback takes the callback's value, otherwise its variable's; at rest, 0
+    // without either.
     auto drive = [&](auto* typed, gauge::ModuleVariable& source, auto callback, bool first) {
+        if (atRest) return 0.0;
         refresh(source);
         const double value = callback != nullptr ? callback(typed) : (source.token != 0 ? VariableStore::decode(source.token, source.value) : 0.0);
         if (first && callback != nullptr) state.returned = value;
@@ -191,6 +202,10 @@ void PanelHost::updateElement(GaugeInstance& gauge, ElementState& state, GaugeIn
         }
         case gauge::kString: {
             auto* text = reinterpret_cast<gauge::StringElement*>(element);
+            if (atRest) {
+                state.text.clear();
+                break;
+            }
             for (auto& source : text->sources) refresh(source);
             // The instance's own buffer is lent to the element while its callback runs.
             const std::size_t size = runtime.textBuffer.size() - std::size(kTextGuard);
@@ -217,6 +232,10 @@ void PanelHost::updateElement(GaugeInstance& gauge, ElementState& state, GaugeIn
         }
         case gauge::kIcon: {
             auto* icon = reinterpret_cast<gauge::IconElement*>(element);
+            if (atRest) {
+                state.picture.reset();
+                break;
+            }
             const int index = gauge::truncateToInt32(drive(icon, icon->source, icon->updateCallback, true));
             state.picture = index >= 0 && index < icon->pictureCount ? std::optional<int>(index) : std::nullopt;
             break;
@@ -248,8 +267,11 @@ void PanelHost::updateElement(GaugeInstance& gauge, ElementState& state, GaugeIn
             break;
         }
     }
-    state.hidden = (element->imageFlags & gauge::image_flag::kHidden) != 0;
+    state.hiddenBit = (element->imageFlags & gauge::image_flag::kHidden) != 0;
+    state.hidden = state.hiddenBit || state.failure == action::kBlank;
 }
+
+bool isDrawn(const ElementState& state) { return !state.hidden && (state.kind != gauge::kIcon || state.picture.has_value()); }
 
 // ---------------------------------------------------------------------------------------------
 // Mouse

@@ -1,7 +1,8 @@
 // runtime/: the bench host at work. PanelHost (here) loads modules through loader/, runs their
 // gauges' update cycles and answers the services they call; beside it the host variables' table
 // (host_variables) and store (variable_store), values as people write them (value_text), names for
-// the frame's numbers (frame_names) and the needles' angles (needle_geometry).
+// the frame's numbers (frame_names), the needles' angles (needle_geometry) and the failures' actions
+// (failure_actions).
 // Uses base/ and loader/.
 //
 // The bench host: loads gauge modules, feeds them host variables, runs their update cycles, delivers
@@ -55,7 +56,9 @@ struct ElementState {
     int depth = 0;
     gauge::Element* element = nullptr;
     gauge::ElementKind kind = gauge::kStaticImage;
-    bool hidden = false;
+    bool hidden = false;     // not drawn: its hidden bit is set, or a failure blanks it
+    bool hiddenBit = false;  // bit 30 of the element's image flags, as its callback left it
+    std::uint32_t failure = 0;  // the failure action it takes now (gauge::failure_action), kNoEffect when none
     std::optional<double> returned{};  // the value the element's (first) callback returned
     std::optional<int> picture{};      // icon: the picture index shown, none outside the pictures
     double needleValue = 0;
@@ -81,6 +84,7 @@ private:
     struct ElementRuntime {
         std::vector<char> textBuffer;
         std::optional<double> shownAngle;
+        bool updated = false;  // it has been through an update, so a freeze holds what it showed
     };
     std::string alias_;
     Module* module_ = nullptr;
@@ -170,6 +174,14 @@ public:
 
     const std::vector<ElementListCall>& elementListCalls() const { return elementListCalls_; }
 
+    // Failures by key: from the next update cycle on, every element of every gauge that lists a
+    // failed key takes its action (the strongest, where it lists several failed keys). Repairing
+    // a key that is not failed does nothing.
+    void fail(std::uint32_t key) { failed_.insert(key); }
+    void repair(std::uint32_t key) { failed_.erase(key); }
+    void repairAll() { failed_.clear(); }
+    const std::set<std::uint32_t>& failedKeys() const { return failed_; }
+
 private:
     struct HeldButton {
         GaugeInstance* gauge;
@@ -231,7 +243,12 @@ private:
     std::optional<gauge::BOOL> lastMouseResult_;
     std::optional<std::uint32_t> activeSelection_;
     std::vector<ElementListCall> elementListCalls_;
+    std::set<std::uint32_t> failed_;
 };
+
+// Whether the host draws the element now: not hidden (by its bit or a blank failure), and for an
+// icon, a picture to show.
+bool isDrawn(const ElementState& state);
 
 // Loads a module by its name in any case, or by the path of its file. Throws HostError naming the
 // folders searched and the nearest module names when there is none.

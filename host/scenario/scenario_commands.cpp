@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "loader/module_files.h"
+#include "runtime/failure_actions.h"
 #include "runtime/value_text.h"
 #include "scenario/scenario_steps.h"
 #include "gps_data.h"
@@ -221,6 +222,23 @@ Step model(LineReader& in, const Location&, const std::string&) {
     return [=](Runner& run) { run.model.setRunning(running); };
 }
 
+// `fail KEY ...` and `repair KEY ...|all`: keys by name or number, each read before anything runs.
+Step failOrRepair(LineReader& in, const Location&, const std::string& word) {
+    const bool fail = word == "fail";
+    if (!fail && in.accept("all")) {
+        in.end();
+        return [](Runner& run) { run.host.repairAll(); };
+    }
+    std::vector<std::uint32_t> keys{readFailureKey(in)};
+    while (!in.atEnd()) {
+        in.accept(",");
+        keys.push_back(readFailureKey(in));
+    }
+    return [=](Runner& run) {
+        for (const std::uint32_t key : keys) fail ? run.host.fail(key) : run.host.repair(key);
+    };
+}
+
 Step snapshot(LineReader& in, const Location&, const std::string&) {
     const auto alias = in.alias();
     const std::string file = in.text("a PNG file name");
@@ -233,6 +251,20 @@ Step snapshot(LineReader& in, const Location&, const std::string&) {
         run.options.snapshot(run.host, run.gauge(alias), target);
     };
 }
+
+}  // namespace
+
+std::uint32_t readFailureKey(LineReader& in) {
+    const Token& token = in.take("a failure key");
+    if (token.quoted) in.failAt(token, "expected a failure key, found " + quotedText(token.text));
+    try {
+        return gaugehost::readFailureKey(token.text);
+    } catch (const HostError& error) {
+        in.failAt(token, error.what());
+    }
+}
+
+namespace {
 
 const StepReader kCommands[] = {
     {"load", "load MODULE", "loads a module by name or file (loading it again does nothing)", load},
@@ -254,6 +286,9 @@ const StepReader kCommands[] = {
      "(DESTINATION_ACTIVE, DESTINATION_DISTANCE, …)", gps},
     {"named", "named NAME = VALUE", "sets a named variable, creating it when needed", named},
     {"window", "window open|close|toggle ID", "changes a panel window from outside", window},
+    {"fail", "fail KEY ...", "fails these keys (a name such as ELECTRICAL, or a number) from the next cycle on",
+     failOrRepair},
+    {"repair", "repair KEY ...|all", "repairs these failed keys, or all of them, from the next cycle on", failOrRepair},
     {"expect", "expect WHAT ...", "states what must come out (the expectations below)", readExpectation},
     {"snapshot", "snapshot NAME \"FILE.png\"", "draws the gauge as it is now into a PNG file beside the scenario, or in --out-dir (native build)", snapshot},
 };

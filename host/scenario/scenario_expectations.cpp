@@ -7,6 +7,7 @@
 
 #include "base/hex_text.h"
 #include "key_events.h"
+#include "runtime/failure_actions.h"
 #include "runtime/frame_names.h"
 #include "runtime/value_text.h"
 #include "scenario/scenario_steps.h"
@@ -131,17 +132,41 @@ Step textLength(LineReader& in, const Location& at, const std::string&) {
     };
 }
 
-Step hidden(LineReader& in, const Location& at, const std::string&) {
+// `hidden` (the element's hidden bit) and `drawn` (whether the host draws it now): yes or no.
+Step hiddenOrDrawn(LineReader& in, const Location& at, const std::string& what) {
     const ElementAt element = elementAt(in);
     in.mark("=");
     const Token& answer = in.take("yes or no");
     if (answer.quoted || (answer.text != "yes" && answer.text != "no")) in.failAt(answer, "expected yes or no");
     const bool expected = answer.text == "yes";
     in.end();
+    const bool drawn = what == "drawn";
+    const char* yes = drawn ? " drawn" : " hidden";
+    const char* no = drawn ? " not drawn" : " shown";
     return [=](Runner& run) {
         const auto& state = run.element(element.alias, element.index);
-        run.check(state.hidden == expected, at, element.text() + (expected ? " hidden" : " shown"),
-                  state.hidden ? "hidden" : "shown");
+        const bool actual = drawn ? isDrawn(state) : state.hiddenBit;
+        std::string got = actual ? yes + 1 : no + 1;
+        if (drawn && state.failure != gauge::failure_action::kNoEffect) got += " (" + failureActionName(state.failure) + ")";
+        run.check(actual == expected, at, element.text() + (expected ? yes : no), got);
+    };
+}
+
+Step failed(LineReader& in, const Location& at, const std::string&) {
+    in.mark("=");
+    std::set<std::uint32_t> expected;
+    if (!in.accept("none")) {
+        while (!in.atEnd()) {
+            expected.insert(readFailureKey(in));
+            in.accept(",");
+        }
+    }
+    in.end();
+    return [=](Runner& run) {
+        auto show = [](const std::set<std::uint32_t>& keys) {
+            return listText(std::vector<std::uint32_t>(keys.begin(), keys.end()), failureKeyText);
+        };
+        run.check(run.host.failedKeys() == expected, at, "failed " + show(expected), show(run.host.failedKeys()));
     };
 }
 
@@ -305,7 +330,10 @@ const StepReader kExpectations[] = {
     {"rotation", "expect rotation NAME INDEX = DEG [~ TOL]", "the sprite's rotation", elementNumber},
     {"text", "expect text NAME INDEX = \"TEXT\"", "the text written, exactly", text},
     {"text-length", "expect text-length NAME INDEX <= N", "the text has at most N characters", textLength},
-    {"hidden", "expect hidden NAME INDEX = yes|no", "the element's hidden bit", hidden},
+    {"hidden", "expect hidden NAME INDEX = yes|no", "the element's hidden bit", hiddenOrDrawn},
+    {"drawn", "expect drawn NAME INDEX = yes|no",
+     "the host draws the element now: not hidden, not blanked by a failure, an icon with a picture", hiddenOrDrawn},
+    {"failed", "expect failed = KEY ...|none", "exactly these failure keys are failed", failed},
     {"keys", "expect keys = EVENT(PARAM) ...|none", "exactly these key events since the last expect keys", keys},
     {"window-calls", "expect window-calls = toggle|open|close ID ...|none",
      "exactly these panel-window calls since the last expect window-calls", windowCalls},

@@ -88,6 +88,9 @@ struct StepReader {
 std::span<const StepReader> commands();
 std::span<const StepReader> expectations();
 
+// A failure key by its name in framework/failures.h or as a number (scenario_commands.cpp).
+std::uint32_t readFailureKey(LineReader& in);
+
 // The words of a table in its order, "load, gauge, …".
 std::string wordsOf(std::span<const StepReader> table);
 const StepReader* readerFor(std::span<const StepReader> table, const std::string& word);

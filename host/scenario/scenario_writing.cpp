@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/text.h"
+#include "runtime/failure_actions.h"
 #include "runtime/frame_names.h"
 #include "runtime/value_text.h"
 
@@ -97,6 +98,9 @@ std::string writeScenario(const RecordedStart& start, const ModuleFolders& modul
     std::string open;
     for (std::uint32_t id : host.openWindows()) open += " " + std::to_string(id);
     text += "expect open-windows =" + (open.empty() ? std::string(" none") : open) + "\n";
+    std::string failed;
+    for (std::uint32_t key : host.failedKeys()) failed += " " + failureKeyText(key);
+    text += "expect failed =" + (failed.empty() ? std::string(" none") : failed) + "\n";
     for (const auto& name : host.namedVariableNames()) text += "expect named " + name + " = " + exactNumber(*host.namedVariable(name)) + "\n";
     return text;
 }

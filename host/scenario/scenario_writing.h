@@ -49,7 +49,7 @@ struct RecordedStart {
 
 // The scenario: the start, a `load` for each module of the gauges (by name where the module
 // folders find that very file, by its file otherwise), a `gauge` line for each gauge, the steps,
-// then what the gauges, key events, windows and named variables show on the host now.
+// then what the gauges, key events, windows, failures and named variables show on the host now.
 std::string writeScenario(const RecordedStart& start, const ModuleFolders& moduleFolders,
                           const std::vector<const GaugeInstance*>& gauges, const ScenarioRecording& steps,
                           const PanelHost& host);

@@ -139,6 +139,12 @@ void BenchServer::routes() {
         response.set_content(session_.scenario(), "text/plain; charset=utf-8");
     }));
 
+    server.Get("/api/failures", guarded([this](const httplib::Request&, httplib::Response& response) { json(response, session_.failures()); }));
+    server.Post("/api/failure", guarded([this](const httplib::Request& request, httplib::Response& response) {
+        session_.setFailure(parameter(request, "key"), parameter(request, "failed") == "1");
+        json(response, {{"ok", true}});
+    }));
+
     server.Post("/api/mouse", guarded([this](const httplib::Request& request, httplib::Response& response) {
         session_.mouse(parameter(request, "window"), parameter(request, "action"),
                        wholeParameter(request, "x", -kFarthestPoint, kFarthestPoint),

@@ -88,6 +88,18 @@ struct BenchSession::Bench {
     std::vector<render::WindowLayout> windows;
 };
 
+PanelHost& BenchSession::host() { return bench_->host; }
+
+std::vector<const GaugeInstance*> BenchSession::panelGauges() const {
+    std::vector<const GaugeInstance*> gauges;
+    for (const auto& layout : bench_->windows) {
+        for (const auto& placed : layout.gauges) {
+            if (placed.gauge != nullptr) gauges.push_back(placed.gauge);
+        }
+    }
+    return gauges;
+}
+
 BenchSession::BenchSession(ModuleFolders moduleFolders, std::filesystem::path config, bool model)
     : moduleFolders_(std::move(moduleFolders)),
       configFile_(std::move(config)),
@@ -467,13 +479,7 @@ std::string BenchSession::scenario() {
         const auto id = windowId(window);
         if (id && visibleAtStart(window)) start.openWindows.push_back(*id);
     }
-    std::vector<const GaugeInstance*> gauges;
-    for (const auto& layout : bench_->windows) {
-        for (const auto& placed : layout.gauges) {
-            if (placed.gauge != nullptr) gauges.push_back(placed.gauge);
-        }
-    }
-    return writeScenario(start, moduleFolders_, gauges, recording_, bench_->host);
+    return writeScenario(start, moduleFolders_, panelGauges(), recording_, bench_->host);
 }
 
 }  // namespace gaugehost::serve

@@ -44,7 +44,7 @@ inline constexpr std::size_t kMostLogEntries = 10000;
 struct LogEntry {
     std::uint64_t id = 0;
     std::uint32_t tick = 0;
-    std::string kind;  // "key", "window", "named", "bench"
+    std::string kind;  // "key", "window", "named", "failure", "bench"
     std::string text;
 };
 
@@ -91,6 +91,11 @@ public:
     // The steps since the panel was (re)loaded as a scenario, with what the gauges show now.
     std::string scenario();
 
+    // Failures (bench_failures.cpp): every key the panel's gauges list, with its name, what fails,
+    // the gauges that carry it and whether it is failed; and failing or repairing one, by name or number.
+    nlohmann::json failures();
+    void setFailure(const std::string& key, bool failed);
+
 private:
     struct Bench;
     struct PlacedAt {
@@ -99,6 +104,9 @@ private:
     };
 
     void load();
+    PanelHost& host();
+    // Every gauge the panel's windows place, window by window.
+    std::vector<const GaugeInstance*> panelGauges() const;
     const render::WindowLayout& layoutOf(const std::string& section) const;
     std::optional<PlacedAt> gaugeAt(const std::string& section, int x, int y) const;
     void runCycle();

@@ -66,7 +66,9 @@ constexpr IconElement controlIcon(const layout::Control& control, Point position
 // ---------------------------------------------------------------------------------------------
 // Carbheat: the variable's value is the picture, 0 pushed in, 1 pulled out.
 
-constinit const FailureRecord carbheatFailures[] = {failure(2, 2), kEndOfFailures};
+constinit const FailureRecord carbheatFailures[] = {
+    onFailure(failure::ENGINE, failure_action::kAtRest),
+    kEndOfFailures};
 constinit IconElement carbheatKnob = controlIcon(layout::kCarbheat, {layout::kCarbheatKnobX, 0}, &carbheat,
                                                  var::CARBURETTOR_HEAT, 0, nullptr, carbheatFailures);
 constinit Element* const carbheatChildren[] = {&carbheatKnob.common, nullptr};
@@ -84,7 +86,9 @@ constinit const MouseArea carbheatMouseAreas[] = {
 // ---------------------------------------------------------------------------------------------
 // start: the key turns left once a click, and right again and again while the button is held.
 
-constinit const FailureRecord keyFailures[] = {failure(2, 0), kEndOfFailures};
+constinit const FailureRecord keyFailures[] = {
+    onFailure(failure::ENGINE, failure_action::kNoEffect),
+    kEndOfFailures};
 // Switch type 3 is the host's own way of drawing the magneto key.
 constinit IconElement ignitionKey =
     controlIcon(layout::kStart, {0, 0}, &start, var::IGNITION_KEY_POSITION, 3, KeyPosition, keyFailures);

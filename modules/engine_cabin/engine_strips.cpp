@@ -107,7 +107,10 @@ constinit const MouseArea stripMouseAreas[] = {
 // EngineL: face, oil temperature, cylinder head temperature, oil pressure, overlay; each element
 // the only child of the one before.
 
-constinit const FailureRecord engineLFailures[] = {failure(20, 2), failure(2, 2), kEndOfFailures};
+constinit const FailureRecord engineLFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kAtRest),
+    onFailure(failure::ENGINE, failure_action::kAtRest),
+    kEndOfFailures};
 
 extern StaticImageElement engineLOverlay;
 extern NeedleElement oilPressurePointer;
@@ -133,8 +136,13 @@ constinit Element* const engineLElements[] = {&engineLFace.common, nullptr};
 // ---------------------------------------------------------------------------------------------
 // EngineR: face, left fuel, ammeter, right fuel, overlay. The ammeter keeps only the first failure.
 
-constinit const FailureRecord engineRFailures[] = {failure(20, 2), failure(10, 2), kEndOfFailures};
-constinit const FailureRecord ammeterFailures[] = {failure(20, 2), kEndOfFailures};
+constinit const FailureRecord engineRFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kAtRest),
+    onFailure(failure::FUEL_QUANTITY, failure_action::kAtRest),
+    kEndOfFailures};
+constinit const FailureRecord ammeterFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kAtRest),
+    kEndOfFailures};
 
 extern StaticImageElement engineROverlay;
 extern NeedleElement rightFuelPointer;

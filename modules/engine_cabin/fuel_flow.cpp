@@ -161,7 +161,10 @@ void GAUGE_CALL FuelFlowCallback(GaugeHeader*, ServiceCode code, UINT32) {
     bindGpsRecord(code, GpsRecord);
 }
 
-constinit const FailureRecord readoutFailures[] = {failure(20, 3), failure(21, 3), kEndOfFailures};
+constinit const FailureRecord readoutFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kBlank),
+    onFailure(failure::AVIONICS, failure_action::kBlank),
+    kEndOfFailures};
 
 constinit IconElement selectorKnob =
     icon(layout::kFirstKnob, layout::kKnobPositions, {layout::kKnob.x, layout::kKnob.y}, &fuelFlow, 0,

@@ -70,7 +70,10 @@ constinit NeedleElement vsiNeedle = {
     .tableLength = verticalSpeedTable.size(), .maxRotationRate = 6, .updateCallback = VerticalSpeed,
 };
 constinit Element* const vsiDialChildren[] = {&vsiNeedle.common, nullptr};
-constinit const FailureRecord vsiDialFailures[] = {failure(19, 1), failure(3, 2), kEndOfFailures};
+constinit const FailureRecord vsiDialFailures[] = {
+    onFailure(failure::VERTICAL_SPEED_INDICATOR, failure_action::kFrozen),
+    onFailure(failure::PITOT_STATIC, failure_action::kAtRest),
+    kEndOfFailures};
 constinit StaticImageElement vsiDial = {
     .common = {.kind = kStaticImage, .resourceId = layout::kVerticalSpeedDial.id, .position = {0, 0}, .gauge = &vsi,
                .children = vsiDialChildren, .failures = vsiDialFailures, .imageFlags = image_flag::kBlackTransparent},
@@ -88,7 +91,10 @@ constinit const MouseArea vsiMouseAreas[] = {
 
 constinit auto turnRateTable = nonlinearityTable(layout::kTurnRatePoints);
 
-constinit const FailureRecord aircraftFailures[] = {failure(18, 1), failure(20, 2), kEndOfFailures};
+constinit const FailureRecord aircraftFailures[] = {
+    onFailure(failure::TURN_COORDINATOR, failure_action::kFrozen),
+    onFailure(failure::ELECTRICAL, failure_action::kAtRest),
+    kEndOfFailures};
 constinit NeedleElement aircraftSymbol = {
     .common = {.kind = kNeedle, .resourceId = layout::kAircraftSymbol.id, .position = at(layout::kAircraftPivot),
                .offset = at(layout::kAircraftSymbolHub), .gauge = &turn, .failures = aircraftFailures,
@@ -110,7 +116,9 @@ constinit IconElement offFlag = withChildren(icon(layout::kOffFlag.id, 2, at(lay
                                                    var::TURN_COORDINATOR_OFF_FLAG, OffFlag, image_flag::kErase),
                                               offFlagChildren);
 constinit Element* const turnFaceChildren[] = {&offFlag.common, nullptr};
-constinit const FailureRecord turnFaceFailures[] = {failure(18, 0), kEndOfFailures};
+constinit const FailureRecord turnFaceFailures[] = {
+    onFailure(failure::TURN_COORDINATOR, failure_action::kNoEffect),
+    kEndOfFailures};
 constinit StaticImageElement turnFace = {
     .common = {.kind = kStaticImage, .resourceId = layout::kTurnFace.id, .position = {0, 0}, .gauge = &turn,
                .children = turnFaceChildren, .failures = turnFaceFailures, .imageFlags = image_flag::kBlackTransparent},
@@ -126,7 +134,11 @@ constinit const MouseArea turnMouseAreas[] = {
 // ---------------------------------------------------------------------------------------------
 // Gyro: the glass, the heading card seen through its mask, the bug over the card.
 
-constinit const FailureRecord headingFailures[] = {failure(11, 1), failure(4, 1), failure(2, 1), kEndOfFailures};
+constinit const FailureRecord headingFailures[] = {
+    onFailure(failure::HEADING_INDICATOR, failure_action::kFrozen),
+    onFailure(failure::VACUUM, failure_action::kFrozen),
+    onFailure(failure::ENGINE, failure_action::kFrozen),
+    kEndOfFailures};
 // Without a table the host turns the bug, drawn pointing up, clockwise by the value in degrees.
 constinit NeedleElement headingBug = {
     .common = {.kind = kNeedle, .resourceId = layout::kHeadingBug.id, .position = at(layout::kHeadingCardCentre),

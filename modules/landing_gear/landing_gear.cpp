@@ -63,7 +63,9 @@ BOOL GAUGE_CALL GearDownClick(Point*, UINT32) {
 // The lamps stand alike in both gauges. An element belongs to one gauge and carries the host's
 // drawing state, so each gauge has its own three; they share one failure list.
 
-constinit const FailureRecord lampFailures[] = {failure(20, 3), kEndOfFailures};
+constinit const FailureRecord lampFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kBlank),
+    kEndOfFailures};
 
 struct GearPosGauge {
     static constexpr GaugeHeader* gauge = &gearPos;

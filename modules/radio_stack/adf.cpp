@@ -48,7 +48,11 @@ void GAUGE_CALL AdfCallback(GaugeHeader*, ServiceCode code, UINT32) {
     lookup(adfExtensionVar);
 }
 
-constinit const FailureRecord windowFailures[] = {failure(20, 3), failure(21, 3), failure(5, 0), kEndOfFailures};
+constinit const FailureRecord windowFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kBlank),
+    onFailure(failure::AVIONICS, failure_action::kBlank),
+    onFailure(failure::ADF, failure_action::kNoEffect),
+    kEndOfFailures};
 
 // Thousands and hundreds, tens, units and tenths; character 4 is the point.
 constinit const HighlightRange useWindowHighlights[] = {

@@ -18,7 +18,10 @@ namespace {
 
 namespace layout = audio_panel_layout;
 
-constinit const FailureRecord lampFailures[] = {failure(20, 2), failure(21, 2), kEndOfFailures};
+constinit const FailureRecord lampFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kAtRest),
+    onFailure(failure::AVIONICS, failure_action::kAtRest),
+    kEndOfFailures};
 
 // ---------------------------------------------------------------------------------------------
 // Both panels draw the same elements over their own face. An element belongs to one gauge and

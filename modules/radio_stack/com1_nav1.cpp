@@ -53,8 +53,16 @@ FLOAT64 GAUGE_CALL PressTimer(IconElement*) {
     return pressedFlag;
 }
 
-constinit const FailureRecord comWindowFailures[] = {failure(20, 3), failure(21, 3), failure(9, 0), kEndOfFailures};
-constinit const FailureRecord navWindowFailures[] = {failure(20, 3), failure(21, 3), failure(14, 0), kEndOfFailures};
+constinit const FailureRecord comWindowFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kBlank),
+    onFailure(failure::AVIONICS, failure_action::kBlank),
+    onFailure(failure::COM_RADIOS, failure_action::kNoEffect),
+    kEndOfFailures};
+constinit const FailureRecord navWindowFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kBlank),
+    onFailure(failure::AVIONICS, failure_action::kBlank),
+    onFailure(failure::NAV1_RADIO, failure_action::kNoEffect),
+    kEndOfFailures};
 
 // Characters 0 to 2 are the whole megahertz, 3 the point, 4 and 5 the fraction.
 constinit const HighlightRange comActiveHighlights[] = {highlight(4, 0, 2), highlight(5, 4, 5), kEndOfHighlights};

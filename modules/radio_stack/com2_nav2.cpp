@@ -34,8 +34,16 @@ FLOAT64 GAUGE_CALL Drum(MovingImageElement* drum) {
     return bcdDigit(bcdBits(drum->ySource), position);
 }
 
-constinit const FailureRecord com2DrumFailures[] = {failure(20, 3), failure(21, 3), failure(9, 0), kEndOfFailures};
-constinit const FailureRecord nav2DrumFailures[] = {failure(20, 3), failure(21, 3), failure(15, 0), kEndOfFailures};
+constinit const FailureRecord com2DrumFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kBlank),
+    onFailure(failure::AVIONICS, failure_action::kBlank),
+    onFailure(failure::COM_RADIOS, failure_action::kNoEffect),
+    kEndOfFailures};
+constinit const FailureRecord nav2DrumFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kBlank),
+    onFailure(failure::AVIONICS, failure_action::kBlank),
+    onFailure(failure::NAV2_RADIO, failure_action::kNoEffect),
+    kEndOfFailures};
 
 // The drum of BCD digit `position` of a half's frequency, carrying the next drum of the chain.
 template <int position>

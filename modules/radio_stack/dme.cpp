@@ -65,7 +65,11 @@ BOOL GAUGE_CALL SourceSwitchClick(Point*, UINT32) {
     return kFalse;
 }
 
-constinit const FailureRecord textFailures[] = {failure(20, 3), failure(21, 3), failure(13, 0), kEndOfFailures};
+constinit const FailureRecord textFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kBlank),
+    onFailure(failure::AVIONICS, failure_action::kBlank),
+    onFailure(failure::DME_GPS, failure_action::kNoEffect),
+    kEndOfFailures};
 
 // The source switch carries the distance readout, which carries the speed readout; the spare
 // source rides along as the third of both and is never read.

@@ -75,7 +75,11 @@ BOOL GAUGE_CALL ModeKnobRight(Point*, UINT32) {
     return kFalse;
 }
 
-constinit const FailureRecord failures[] = {failure(20, 1), failure(21, 1), failure(17, 0), kEndOfFailures};
+constinit const FailureRecord failures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kFrozen),
+    onFailure(failure::AVIONICS, failure_action::kFrozen),
+    onFailure(failure::TRANSPONDER, failure_action::kNoEffect),
+    kEndOfFailures};
 
 // The drum of BCD digit `position` of the code, carrying the next drum of the chain.
 template <int position>

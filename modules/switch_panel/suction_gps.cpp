@@ -42,7 +42,10 @@ static_assert(layout::kSuctionMarks[0].value == kSuctionLeast &&
 
 // The host writes each entry's angle.
 constinit auto suctionTable = nonlinearityTable(layout::kSuctionMarks);
-constinit const FailureRecord suctionFailures[] = {failure(20, 2), failure(2, 2), kEndOfFailures};
+constinit const FailureRecord suctionFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kAtRest),
+    onFailure(failure::ENGINE, failure_action::kAtRest),
+    kEndOfFailures};
 
 constinit NeedleElement suctionNeedle = {
     .common = {.kind = kNeedle, .resourceId = layout::kSuctionNeedle.id, .position = at(layout::kSuctionNeedle),
@@ -155,7 +158,11 @@ BOOL GAUGE_CALL ApproachButton(Point*, UINT32) {
 }
 
 // Each unit draws its own pair of lamps; both share one failure list.
-constinit const FailureRecord lampFailures[] = {failure(20, 3), failure(21, 3), failure(13, 0), kEndOfFailures};
+constinit const FailureRecord lampFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kBlank),
+    onFailure(failure::AVIONICS, failure_action::kBlank),
+    onFailure(failure::DME_GPS, failure_action::kNoEffect),
+    kEndOfFailures};
 
 constexpr IconElement unitLamp(const layout::PictureBox& box, GaugeHeader* gauge, HostVariableToken source,
                                UpdateCallback<IconElement> picture) {

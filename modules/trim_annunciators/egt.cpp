@@ -69,7 +69,10 @@ constinit NeedleElement referencePointer = {
 };
 constinit Element* const temperatureChildren[] = {&referencePointer.common, nullptr};
 
-constinit const FailureRecord temperatureFailures[] = {failure(20, 2), failure(2, 2), kEndOfFailures};
+constinit const FailureRecord temperatureFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kAtRest),
+    onFailure(failure::ENGINE, failure_action::kAtRest),
+    kEndOfFailures};
 constinit auto temperatureTable = nonlinearityTable(layout::kTemperatureScale);
 constinit NeedleElement temperaturePointer = {
     .common = {.kind = kNeedle, .resourceId = layout::kTemperaturePointer.picture.id,

@@ -39,7 +39,10 @@ struct LowVoltVfrGauge {
     static constexpr UINT32 housing = layout::kVfrHousing;
 };
 
-constinit const FailureRecord lensFailures[] = {failure(20, 3), failure(21, 3), kEndOfFailures};
+constinit const FailureRecord lensFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kBlank),
+    onFailure(failure::AVIONICS, failure_action::kBlank),
+    kEndOfFailures};
 
 template <class Gauge>
 constinit IconElement litLens =

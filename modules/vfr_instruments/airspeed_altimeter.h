@@ -117,7 +117,10 @@ constexpr auto readoutToggle(layout::Area area) {
 // ---------------------------------------------------------------------------------------------
 // Asi: the dial, the needle and, where the build has one, the readout as the needle's child.
 
-constinit const FailureRecord airspeedFailures[] = {failure(6, 1), failure(3, 1), kEndOfFailures};
+constinit const FailureRecord airspeedFailures[] = {
+    onFailure(failure::AIRSPEED_INDICATOR, failure_action::kFrozen),
+    onFailure(failure::PITOT_STATIC, failure_action::kFrozen),
+    kEndOfFailures};
 constinit auto airspeedTable = nonlinearityTable(layout::kAirspeedPoints);
 
 template <class Gauge>
@@ -163,7 +166,10 @@ constinit const auto asiMouseAreas = mouseList(
 // Altimetro: the face, the setting card behind its window, the three pointers from the shortest to
 // the longest and, where the build has one, the setting readout as the long pointer's child.
 
-constinit const FailureRecord altimeterFailures[] = {failure(7, 1), failure(3, 1), kEndOfFailures};
+constinit const FailureRecord altimeterFailures[] = {
+    onFailure(failure::ALTIMETER, failure_action::kFrozen),
+    onFailure(failure::PITOT_STATIC, failure_action::kFrozen),
+    kEndOfFailures};
 // The three pointers share it: each turns once over 0 … 999.
 constinit auto altitudeTable = nonlinearityTable(layout::kAltitudePoints);
 

@@ -76,7 +76,11 @@ void GAUGE_CALL WindowClose(GaugeHeader*, ServiceCode code, UINT32) {
 // ---------------------------------------------------------------------------------------------
 // Vor1: the face, the course card seen through the face's ring, the flags, the bars, the readout.
 
-constinit const FailureRecord navFailures[] = {failure(20, 2), failure(21, 2), failure(14, 2), kEndOfFailures};
+constinit const FailureRecord navFailures[] = {
+    onFailure(failure::ELECTRICAL, failure_action::kAtRest),
+    onFailure(failure::AVIONICS, failure_action::kAtRest),
+    onFailure(failure::NAV1_RADIO, failure_action::kAtRest),
+    kEndOfFailures};
 constinit auto courseBarTable = nonlinearityTable(layout::kCourseBarPoints);
 constinit auto glideslopeBarTable = nonlinearityTable(layout::kGlideslopeBarPoints);
 
