@@ -405,6 +405,9 @@ TEST_F(ServeTest, ClickOnTheComTransferButtonSwapsTheFrequencies) {
 TEST_F(ServeTest, HeldButtonOnARepeatingAreaRepeatsOnceACycle) {
     // COM whole megahertz up, under the COM standby window.
     const auto knob = pointOf("Window00", kComRadio, 110 + 25, 60 + 10);
+    const json hover = get("/api/hover?window=Window00&x=" + std::to_string(knob.x) + "&y=" + std::to_string(knob.y));
+    ASSERT_TRUE(hover.contains("tooltip")) << hover.dump();
+    EXPECT_EQ(hover["tooltip"]["name"], "COM1_TUNING") << "the tooltip by its name";
     const auto before = lastLogId();
     mouse("press", knob);
     step(3);

@@ -268,7 +268,7 @@ void BenchSession::step(int cycles) {
             changed();
         }
         // A pause between two slices, in which the clock and the other requests take their turn.
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        if (cycles > 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
 }
 
@@ -440,7 +440,7 @@ nlohmann::json BenchSession::hover(const std::string& section, int x, int y) {
     nlohmann::json answer{{"gauge", at->placed->name}, {"alias", gauge.alias()}, {"x", at->x}, {"y", at->y},
                           {"cursor", gauge.mouseMap().cursorAt(at->x, at->y)}, {"cursorName", cursorName(gauge.mouseMap().cursorAt(at->x, at->y))}};
     if (const auto tooltip = gauge.mouseMap().tooltipAt(at->x, at->y)) {
-        answer["tooltip"] = {{"id", tooltip->id}, {"text", tooltip->text}};
+        answer["tooltip"] = {{"id", tooltip->id}, {"name", tooltipName(tooltip->id)}, {"text", tooltip->text}};
     }
     return answer;
 }

@@ -76,11 +76,13 @@ try {
   await page.waitForFunction((input) => document.querySelector(input).value === "120", {}, input);
 
   // A window button on the panel opens its window on the page.
-  assert.equal(await page.$(fuelSelector), null, "the fuel selector window starts closed");
+  const fuelHidden = () => page.$eval(fuelSelector, (canvas) => canvas.closest(".window").classList.contains("hidden"));
+  assert.ok(await fuelHidden(), "the fuel selector window starts closed");
   const toggle = gauge("VeskarZ3V2!Toggle40");
   const toggleAt = await onPage(toggle, toggle.gaugeWidth / 2, toggle.gaugeHeight / 2);
   await page.mouse.click(toggleAt.x, toggleAt.y);
-  await page.waitForFunction((selector) => Number(document.querySelector(selector)?.dataset.version) >= 1, {}, fuelSelector);
+  await page.waitForFunction((selector) => Number(document.querySelector(selector).dataset.version) >= 1, {}, fuelSelector);
+  assert.ok(!(await fuelHidden()), "the window button opened it");
   await page.waitForFunction(() => document.getElementById("log").textContent.includes("toggle 40"));
 
   // It floats over the panel, and its close button closes it.
