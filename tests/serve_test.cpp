@@ -487,6 +487,32 @@ TEST_F(ServeTest, TheNamedVariablesThePageMakesAreBounded) {
     EXPECT_EQ(post("/api/set", {{"kind", "named"}, {"name", "made0"}, {"value", "2"}})->status, 200) << "one made already";
 }
 
+TEST_F(ServeTest, AHoldEndsWhenThePageThatStartedItStopsAnswering) {
+    RawConnection stream;  // open, and never read again
+    ASSERT_TRUE(stream.connected());
+    stream.send("GET /api/stream HTTP/1.1\r\n" + hostHeader() + "\r\n");
+    const std::string hello = stream.readUntil("\"page\":");
+    const auto at = hello.find("\"page\":");
+    ASSERT_NE(at, std::string::npos) << hello;
+    const std::string page = std::to_string(std::stoull(hello.substr(at + 7)));
+    const auto knob = pointOf("Window00", kComRadio, 110 + 25, 60 + 10);
+    const auto before = lastLogId();
+    ASSERT_EQ(post("/api/mouse", {{"window", knob.window}, {"action", "press"}, {"x", std::to_string(knob.x)},
+                                  {"y", std::to_string(knob.y)}, {"page", page}})->status, 200);
+    EXPECT_EQ(post("/api/alive", {{"page", page}})->status, 200);
+    EXPECT_TRUE(get("/api/state")["held"]);
+    bool released = false;
+    for (int i = 0; i < 200 && !released; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        released = get("/api/state")["held"] == false;
+    }
+    ASSERT_TRUE(released) << "the hold outlived its silent page";
+    const auto said = logged("bench", before);
+    EXPECT_NE(std::find_if(said.begin(), said.end(), [](const std::string& text) { return text.find("stopped answering") != std::string::npos; }),
+              said.end());
+    EXPECT_EQ(post("/api/alive", {{"page", "999999"}})->status, 400) << "no such page";
+}
+
 TEST_F(ServeTest, AHoldEndsWhenThePageThatStartedItGoesAway) {
     std::uint64_t page = 0, gone = 0;
     {

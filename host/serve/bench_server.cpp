@@ -257,6 +257,10 @@ void BenchServer::routes() {
         tickNow();
         json(response, {{"ok", true}});
     }));
+    server.Post("/api/alive", guarded([this](const httplib::Request& request, httplib::Response& response) {
+        session_.pageAlive(static_cast<std::uint64_t>(wholeParameter(request, "page", 1, std::numeric_limits<int>::max())));
+        json(response, {{"ok", true}});
+    }));
     server.Post("/api/control", guarded([this](const httplib::Request& request, httplib::Response& response) {
         const std::string action = parameter(request, "action");
         if (action == "pause") session_.pause(true);

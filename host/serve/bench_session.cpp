@@ -254,6 +254,9 @@ void BenchSession::runCycle() {
 
 void BenchSession::clockTick() {
     std::lock_guard lock(mutex_);
+    if (pressed_ && pressedBy_ && std::chrono::steady_clock::now() - pages_.at(*pressedBy_) > kPageSilence) {
+        releaseHold("the page that held the mouse button stopped answering: released");
+    }
     if (paused_) return;
     for (int i = 0; i < speed_; ++i) runCycle();
     changed();
@@ -402,6 +405,7 @@ void BenchSession::mouse(const std::string& section, const std::string& action, 
     if (action == "press") {
         if (!isOpen(*layoutOf(section).window)) throw RequestError("the window " + section + " is closed");
         if (page && !pages_.contains(*page)) throw RequestError("that page's stream has ended");
+        if (page) pages_[*page] = std::chrono::steady_clock::now();
         if (pressed_) {
             host.release();
             record("release");
@@ -485,8 +489,15 @@ void BenchSession::releaseHold(const std::string& why) {
 std::optional<std::uint64_t> BenchSession::openPage() {
     std::lock_guard lock(mutex_);
     if (pages_.size() == kMostPages) return std::nullopt;
-    pages_.insert(nextPage_);
+    pages_[nextPage_] = std::chrono::steady_clock::now();
     return nextPage_++;
+}
+
+void BenchSession::pageAlive(std::uint64_t page) {
+    std::lock_guard lock(mutex_);
+    const auto heard = pages_.find(page);
+    if (heard == pages_.end()) throw RequestError("that page's stream has ended");
+    heard->second = std::chrono::steady_clock::now();
 }
 
 void BenchSession::closePage(std::uint64_t page) {

@@ -50,6 +50,7 @@ inline constexpr std::size_t kMostPageNamedVariables = 64;
 inline constexpr std::size_t kMostPages = 4;
 // A long step runs in slices of this many cycles, and every other request is answered between two.
 inline constexpr int kCyclesPerSlice = 256;
+inline constexpr auto kPageSilence = std::chrono::seconds(2);
 
 struct LogEntry {
     std::uint64_t id = 0;
@@ -76,7 +77,8 @@ public:
     BenchSession(const BenchSession&) = delete;
     BenchSession& operator=(const BenchSession&) = delete;
 
-    // One tick of the 18 Hz clock: the speed's cycles unless paused.
+    // One tick of the 18 Hz clock: the speed's cycles unless paused; a hold whose page has gone
+    // silent ends first, paused or not.
     void clockTick();
     // Reloads the panel when a module file changed since it was loaded and has stayed the same
     // since the last look; true when it tried. A file that cannot be loaded leaves the modules
@@ -92,6 +94,9 @@ public:
     // started ends with its stream.
     std::optional<std::uint64_t> openPage();
     void closePage(std::uint64_t page);
+    // The page is there: a page holding the mouse button says so twice a second, and a hold whose
+    // page has been silent for kPageSilence ends. Throws RequestError for a page whose stream ended.
+    void pageAlive(std::uint64_t page);
 
     // The page's view: tick, pause and speed, windows with their versions, the log after `logAfter`.
     nlohmann::json state(std::uint64_t logAfter);
@@ -167,7 +172,7 @@ private:
     std::optional<PlacedAt> pressed_;
     std::optional<std::uint64_t> pressedBy_;
     std::size_t pageNamedVariables_ = 0;
-    std::set<std::uint64_t> pages_;
+    std::map<std::uint64_t, std::chrono::steady_clock::time_point> pages_;  // when each page was last heard
     std::uint64_t nextPage_ = 1;
     std::uint64_t layoutVersion_ = 0;
 
