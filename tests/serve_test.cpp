@@ -270,19 +270,14 @@ TEST_F(ServeTest, RefusesHeaderFloodsAndBodiesWithoutAStatedLength) {
                                  {"X-Over", std::string(1000, 'x')}};
     EXPECT_EQ(client().Get("/api/state", large)->status, 431);
 
-    // A chunked body far past the limit, which a length check alone would let through.
-    int chunks = 0;
-    const auto chunked = client().Post(
-        "/api/set?name=INDICATED_AIRSPEED&value=1",
-        [&](std::size_t, httplib::DataSink& sink) {
-            const std::string chunk(4096, 'x');
-            if (++chunks > 8) sink.done();
-            else sink.write(chunk.data(), chunk.size());
-            return true;
-        },
-        "text/plain");
-    ASSERT_TRUE(chunked);
-    EXPECT_EQ(chunked->status, 413);
+    // A chunked body, which a length check alone would let grow past the limit: refused on its
+    // headers, before the body is read.
+    RawConnection connection;
+    ASSERT_TRUE(connection.connected());
+    connection.send("POST /api/set?name=INDICATED_AIRSPEED&value=1 HTTP/1.1\r\n" + hostHeader() +
+                    "Transfer-Encoding: chunked\r\nContent-Type: text/plain\r\n\r\n1000\r\n" + std::string(4096, 'x') + "\r\n");
+    const std::string answer = connection.readUntil("\r\n\r\n");
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 413")) << answer;
     EXPECT_NE(variable("INDICATED_AIRSPEED"), "1") << "the refused request did nothing";
 }
 

@@ -125,8 +125,12 @@ void BenchServer::clock() {
         tickNow_ = false;
         lock.unlock();
         if (asked) {
-            tick();
-            next = std::chrono::steady_clock::now() + kCyclePeriod;
+            // The tick next due runs now, unless one already ran ahead of its time: clicks bring
+            // a tick forward but never add one, so the rate holds however fast the user clicks.
+            if (next - std::chrono::steady_clock::now() <= kCyclePeriod) {
+                tick();
+                next += kCyclePeriod;
+            }
             continue;
         }
         // Every tick that fell due runs: a drawing that held the session delays ticks but loses
