@@ -4,17 +4,23 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "modules/radio_stack/com1_nav1_layout.h"
 #include "serve/bench_server.h"
+#include "serve/window_frames.h"
 #include "support/bench.h"
 
 namespace {
@@ -115,14 +121,47 @@ protected:
         const auto log = get("/api/state")["log"];
         return log.empty() ? 0 : log.back()["id"].get<std::uint64_t>();
     }
-    static std::string variable(const std::string& name) {
+    static std::string variable(const std::string& name, const char* field = "value") {
         const json all = get("/api/variables");
         for (const auto& each : all["host"]) {
-            if (each["name"] == name) return each["value"];
+            if (each["name"] == name) return each[field];
         }
         ADD_FAILURE() << "no variable " << name;
         return {};
     }
+
+    // A connection of the test's own to the bench, written and read as it comes.
+    class RawConnection {
+    public:
+        RawConnection() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(port_));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        }
+        ~RawConnection() { ::close(socket_); }
+        RawConnection(const RawConnection&) = delete;
+        RawConnection& operator=(const RawConnection&) = delete;
+        bool connected() const { return connected_; }
+        bool send(const std::string& text) { return ::send(socket_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size()); }
+        // Reads until the text has come or the bench closes the connection.
+        std::string readUntil(const std::string& text) {
+            std::string read;
+            char buffer[4096];
+            while (read.find(text) == std::string::npos) {
+                const auto got = ::recv(socket_, buffer, sizeof buffer, 0);
+                if (got <= 0) break;
+                read.append(buffer, static_cast<std::size_t>(got));
+            }
+            return read;
+        }
+
+    private:
+        int socket_;
+        bool connected_ = false;
+    };
+    static std::string hostHeader() { return "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n"; }
 
     static inline BenchSession* session_ = nullptr;
     static inline BenchServer* server_ = nullptr;
@@ -199,6 +238,148 @@ TEST_F(ServeTest, ValuesFromThePageAreCheckedAsTheScenarioReaderChecksThem) {
     EXPECT_EQ(post("/api/control", {{"action", "speed"}, {"speed", "1000"}})->status, 400);
 }
 
+TEST_F(ServeTest, BooleansAreOneZeroTrueOrFalseAndNothingElse) {
+    const std::pair<const char*, bool> accepted[] = {{"false", false}, {"true", true}, {"0", false}, {"1", true}};
+    for (const auto& [text, on] : accepted) {
+        ASSERT_EQ(post("/api/control", {{"action", "model"}, {"on", text}})->status, 200) << text;
+        EXPECT_EQ(get("/api/state")["model"], on) << text;
+    }
+    for (const char* text : {"yes", "on", "TRUE", "", "2"}) {
+        const auto result = post("/api/control", {{"action", "model"}, {"on", text}});
+        EXPECT_EQ(result->status, 400) << text;
+        EXPECT_NE(result->body.find("expected 1, 0, true or false"), std::string::npos) << result->body;
+    }
+    EXPECT_EQ(get("/api/state")["model"], true) << "a refused value changes nothing";
+}
+
+TEST_F(ServeTest, AnswersCarryTheHeadersThatForbidFramingThePage) {
+    for (const char* path : {"/", "/api/state"}) {
+        const auto result = client().Get(path);
+        ASSERT_EQ(result->status, 200);
+        EXPECT_EQ(result->get_header_value("X-Frame-Options"), "DENY") << path;
+        EXPECT_NE(result->get_header_value("Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos) << path;
+    }
+}
+
+TEST_F(ServeTest, RefusesHeaderFloodsAndBodiesWithoutAStatedLength) {
+    httplib::Headers many;
+    for (std::size_t i = 0; i <= gaugehost::serve::kMostHeaders; ++i) many.emplace("X-Filler-" + std::to_string(i), "1");
+    EXPECT_EQ(client().Get("/api/state", many)->status, 431);
+    const httplib::Headers large{{"X-Filler", std::string(4000, 'x')}, {"X-More", std::string(4000, 'x')},
+                                 {"X-Still", std::string(4000, 'x')}, {"X-Last", std::string(4000, 'x')},
+                                 {"X-Over", std::string(1000, 'x')}};
+    EXPECT_EQ(client().Get("/api/state", large)->status, 431);
+
+    // A chunked body, which a length check alone would let grow past the limit: refused on its
+    // headers, before the body is read.
+    RawConnection connection;
+    ASSERT_TRUE(connection.connected());
+    connection.send("POST /api/set?name=INDICATED_AIRSPEED&value=1 HTTP/1.1\r\n" + hostHeader() +
+                    "Transfer-Encoding: chunked\r\nContent-Type: text/plain\r\n\r\n1000\r\n" + std::string(4096, 'x') + "\r\n");
+    const std::string answer = connection.readUntil("\r\n\r\n");
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 413")) << answer;
+    EXPECT_NE(variable("INDICATED_AIRSPEED"), "1") << "the refused request did nothing";
+}
+
+TEST_F(ServeTest, SlowClientsDoNotHoldUpOthers) {
+    // Twice as many clients as the bench once had threads, each sending its request a byte at a
+    // time, slowly enough to keep its connection and never finishing.
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 16; ++i) {
+        slow.push_back(std::make_unique<RawConnection>());
+        ASSERT_TRUE(slow.back()->connected());
+        slow.back()->send("GET /api/state HTTP/1.1\r\n");
+    }
+    std::atomic<bool> answered = false, trickling = true;
+    std::thread trickle([&] {
+        for (int i = 0; i < 40 && !answered; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            for (auto& connection : slow) connection->send("X");
+        }
+        trickling = false;
+    });
+    const auto result = client().Get("/api/state");
+    const bool whileTrickling = trickling;
+    answered = true;
+    trickle.join();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_TRUE(whileTrickling) << "answered only once the slow clients had stopped";
+}
+
+TEST_F(ServeTest, ALongStepLetsOtherRequestsThrough) {
+    std::atomic<bool> stepping = true;
+    const auto tick = get("/api/state")["tick"].get<std::uint64_t>();
+    std::thread step([] { ServeTest::step(40000); });
+    std::thread done([&] {
+        step.join();
+        stepping = false;
+    });
+    // Once the step has begun, a request is answered while it goes on.
+    for (int i = 0; i < 1000 && get("/api/state")["tick"].get<std::uint64_t>() == tick; ++i) std::this_thread::yield();
+    const auto answer = client().Get("/api/variables");
+    const bool duringStep = stepping;
+    done.join();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_TRUE(duringStep) << "the request waited for the whole step";
+}
+
+TEST_F(ServeTest, ASecondBenchOnABusyPortIsRefused) {
+    BenchServer second(*session_);
+    try {
+        second.bind("127.0.0.1", port_);
+        ADD_FAILURE() << "bound a port another bench listens on";
+    } catch (const gaugehost::HostError& error) {
+        EXPECT_NE(std::string(error.what()).find("port " + std::to_string(port_)), std::string::npos) << error.what();
+    }
+    const std::string command = std::string(GAUGEHOST_EXECUTABLE) + " serve " + GAUGE_SOURCE_DIR + "/modules/panel.cfg --port " +
+                                std::to_string(port_) + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+TEST_F(ServeTest, InvalidBcdValuesAreSettableAndShownAsWhatTheyAre) {
+    const std::string active = variable("COM1_ACTIVE_FREQUENCY");
+    ASSERT_EQ(post("/api/set", {{"name", "COM1_ACTIVE_FREQUENCY"}, {"value", "0x12AB"}})->status, 200);
+    EXPECT_EQ(variable("COM1_ACTIVE_FREQUENCY", "shown"), "0x12AB — not a BCD frequency");
+    ASSERT_EQ(post("/api/set", {{"name", "TRANSPONDER_CODE"}, {"value", "0x12F0"}})->status, 200);
+    EXPECT_EQ(variable("TRANSPONDER_CODE", "shown"), "0x12F0 — not a BCD code");
+    ASSERT_EQ(post("/api/set", {{"name", "COM1_ACTIVE_FREQUENCY"}, {"value", "0x1050"}})->status, 200);
+    EXPECT_EQ(variable("COM1_ACTIVE_FREQUENCY", "shown"), "110.50 MHz");
+    ASSERT_EQ(post("/api/set", {{"name", "COM1_ACTIVE_FREQUENCY"}, {"value", active}})->status, 200);
+}
+
+TEST(WindowFramesTest, APageReceivesTheChangedTilesOrTheWholeWindowWhenFarBehind) {
+    using gaugehost::serve::WindowFrames;
+    constexpr int kWidth = 100, kHeight = 70;
+    std::string picture(kWidth * kHeight * 4, '\0');
+    WindowFrames frames;
+    EXPECT_TRUE(frames.update("W", kWidth, kHeight, picture));
+    EXPECT_FALSE(frames.update("W", kWidth, kHeight, picture)) << "the same picture is no new version";
+    picture[(40 * kWidth + 98) * 4] = 1;  // a pixel in the tile at 96, 32, cut short by the edge
+    picture[(40 * kWidth + 10) * 4] = 1;  // and one in the tile at 0, 32
+    ASSERT_TRUE(frames.update("W", kWidth, kHeight, picture));
+    const auto damage = frames.damageSince("W", 1);
+    ASSERT_EQ(damage.size(), 2u);
+    EXPECT_EQ((std::vector<int>{damage[0].x, damage[0].y, damage[0].width, damage[0].height}), (std::vector<int>{0, 32, 32, 32}));
+    EXPECT_EQ((std::vector<int>{damage[1].x, damage[1].y, damage[1].width, damage[1].height}), (std::vector<int>{96, 32, 4, 32}));
+    EXPECT_EQ(gaugehost::serve::rectanglePixels(*frames.find("W"), damage).size(), (32u + 4) * 32 * 4);
+    EXPECT_TRUE(frames.damageSince("W", 2).empty()) << "a page with the latest";
+
+    // A page with no picture, or many versions behind, receives the whole window.
+    for (int version = 0; version < 20; ++version) {
+        picture[(5 * kWidth + 5) * 4] = static_cast<char>(version);
+        frames.update("W", kWidth, kHeight, picture);
+    }
+    for (std::uint64_t version : {0u, 1u}) {
+        const auto whole = frames.damageSince("W", version);
+        ASSERT_EQ(whole.size(), 1u) << version;
+        EXPECT_EQ(whole[0].width * whole[0].height, kWidth * kHeight) << version;
+    }
+}
+
 TEST_F(ServeTest, ClickOnTheComTransferButtonSwapsTheFrequencies) {
     namespace layout = radio_stack::com1_nav1_layout;
     const std::string active = variable("COM1_ACTIVE_FREQUENCY"), standby = variable("COM1_STANDBY_FREQUENCY");
@@ -219,6 +400,9 @@ TEST_F(ServeTest, ClickOnTheComTransferButtonSwapsTheFrequencies) {
 TEST_F(ServeTest, HeldButtonOnARepeatingAreaRepeatsOnceACycle) {
     // COM whole megahertz up, under the COM standby window.
     const auto knob = pointOf("Window00", kComRadio, 110 + 25, 60 + 10);
+    const json hover = get("/api/hover?window=Window00&x=" + std::to_string(knob.x) + "&y=" + std::to_string(knob.y));
+    ASSERT_TRUE(hover.contains("tooltip")) << hover.dump();
+    EXPECT_EQ(hover["tooltip"]["name"], "COM1_TUNING") << "the tooltip by its name";
     const auto before = lastLogId();
     mouse("press", knob);
     step(3);
@@ -314,6 +498,86 @@ TEST_F(ServeTest, SessionSavedAsScenarioReplaysWithTheSameResult) {
     std::filesystem::remove(file.string() + ".out");
 }
 
+TEST_F(ServeTest, ClicksOnAClosedWindowAreRefused) {
+    const std::string gear = windowWithIdent(get("/api/state"), "1011")["section"];
+    ASSERT_EQ(post("/api/window", {{"action", "close"}, {"id", "1011"}})->status, 200);
+    const auto result = post("/api/mouse", {{"window", gear}, {"action", "press"}, {"x", "10"}, {"y", "10"}});
+    EXPECT_EQ(result->status, 400);
+    EXPECT_NE(result->body.find("closed"), std::string::npos) << result->body;
+}
+
+TEST_F(ServeTest, TheNamedVariablesThePageMakesAreBounded) {
+    for (std::size_t i = 0; i < gaugehost::serve::kMostPageNamedVariables; ++i) {
+        ASSERT_EQ(post("/api/set", {{"kind", "named"}, {"name", "made" + std::to_string(i)}, {"value", "1"}})->status, 200);
+    }
+    const auto refused = post("/api/set", {{"kind", "named"}, {"name", "oneMore"}, {"value", "1"}});
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_NE(refused->body.find("named variables"), std::string::npos) << refused->body;
+    EXPECT_EQ(post("/api/set", {{"kind", "named"}, {"name", "made0"}, {"value", "2"}})->status, 200) << "one made already";
+}
+
+TEST_F(ServeTest, AHoldEndsWhenThePageThatStartedItStopsAnswering) {
+    RawConnection stream;  // open, and never read again
+    ASSERT_TRUE(stream.connected());
+    stream.send("GET /api/stream HTTP/1.1\r\n" + hostHeader() + "\r\n");
+    const std::string hello = stream.readUntil("\"page\":");
+    const auto at = hello.find("\"page\":");
+    ASSERT_NE(at, std::string::npos) << hello;
+    const std::string page = std::to_string(std::stoull(hello.substr(at + 7)));
+    const auto knob = pointOf("Window00", kComRadio, 110 + 25, 60 + 10);
+    const auto before = lastLogId();
+    ASSERT_EQ(post("/api/mouse", {{"window", knob.window}, {"action", "press"}, {"x", std::to_string(knob.x)},
+                                  {"y", std::to_string(knob.y)}, {"page", page}})->status, 200);
+    EXPECT_EQ(post("/api/alive", {{"page", page}})->status, 200);
+    EXPECT_TRUE(get("/api/state")["held"]);
+    bool released = false;
+    for (int i = 0; i < 200 && !released; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        released = get("/api/state")["held"] == false;
+    }
+    ASSERT_TRUE(released) << "the hold outlived its silent page";
+    const auto said = logged("bench", before);
+    EXPECT_NE(std::find_if(said.begin(), said.end(), [](const std::string& text) { return text.find("stopped answering") != std::string::npos; }),
+              said.end());
+    EXPECT_EQ(post("/api/alive", {{"page", "999999"}})->status, 400) << "no such page";
+}
+
+TEST_F(ServeTest, AHoldEndsWhenThePageThatStartedItGoesAway) {
+    std::uint64_t page = 0, gone = 0;
+    {
+        RawConnection stream;
+        ASSERT_TRUE(stream.connected());
+        stream.send("GET /api/stream HTTP/1.1\r\n" + hostHeader() + "\r\n");
+        const std::string hello = stream.readUntil("\"page\":");
+        const auto at = hello.find("\"page\":");
+        ASSERT_NE(at, std::string::npos) << hello;
+        page = std::stoull(hello.substr(at + 7));
+        const auto knob = pointOf("Window00", kComRadio, 110 + 25, 60 + 10);
+        const auto before = lastLogId();
+        ASSERT_EQ(post("/api/mouse", {{"window", knob.window}, {"action", "press"}, {"x", std::to_string(knob.x)},
+                                      {"y", std::to_string(knob.y)}, {"page", std::to_string(page)}})->status, 200);
+        step(2);
+        EXPECT_GE(logged("key", before).size(), 2u) << "held while its page is there";
+        gone = lastLogId();
+    }
+    // The stream notices the page gone at its next message, a heartbeat at the latest.
+    bool released = false;
+    for (int i = 0; i < 100 && !released; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        released = get("/api/state")["held"] == false;
+    }
+    ASSERT_TRUE(released);
+    const auto before = lastLogId();
+    step(3);
+    EXPECT_TRUE(logged("key", before).empty()) << "no repeats after the page went away";
+    const auto said = logged("bench", gone);
+    EXPECT_NE(std::find_if(said.begin(), said.end(), [](const std::string& text) { return text.find("went away") != std::string::npos; }),
+              said.end());
+    EXPECT_EQ(post("/api/mouse", {{"window", "Window00"}, {"action", "press"}, {"x", "1"}, {"y", "1"}, {"page", std::to_string(page)}})->status,
+              400)
+        << "a page whose stream ended holds nothing";
+}
+
 // Last: the reload starts the session afresh.
 TEST_F(ServeTest, ARebuiltModuleIsReloadedAndTheRecordingStartsAfresh) {
     mouse("press", pointOf("Window00", kComRadio, 110 + 65, 60 + 10));
@@ -325,12 +589,58 @@ TEST_F(ServeTest, ARebuiltModuleIsReloadedAndTheRecordingStartsAfresh) {
     const auto built = std::filesystem::last_write_time(*module);
     std::filesystem::last_write_time(*module, built + std::chrono::seconds(1));
     const auto before = lastLogId();
-    session_->reloadChangedModules();  // unless the clock, which looks every second, was first
+    // A change is loaded once the file holds still from one look to the next; the clock looks too.
+    for (int look = 0; look < 3 && logged("bench", before).empty(); ++look) session_->reloadChangedModules();
     const auto said = logged("bench", before);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("started afresh"), std::string::npos) << said[0];
     EXPECT_EQ(logged("key", before), std::vector<std::string>{"FUEL_SELECTOR_LEFT(1)"}) << "the gauges were made anew";
     EXPECT_EQ(client().Get("/api/scenario")->body.find("\npress "), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// After the reload test: the files are rewritten in place, as `cp` and linkers do.
+TEST_F(ServeTest, AModuleRewrittenInPlaceNeitherStopsTheBenchNorEmptiesIt) {
+    const auto module = gaugehost::findModuleFile(moduleFolders(), "VeskarZ3VRadios");
+    ASSERT_TRUE(module);
+    std::string good;
+    {
+        std::ifstream file(*module, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    const auto rewrite = [&](const std::string& bytes) {
+        std::ofstream(*module, std::ios::binary | std::ios::trunc) << bytes;
+        std::filesystem::last_write_time(*module, std::filesystem::last_write_time(*module) + std::chrono::seconds(2));
+    };
+    const auto reloaded = [&](std::uint64_t after) {
+        for (int look = 0; look < 3 && logged("bench", after).empty(); ++look) session_->reloadChangedModules();
+        const auto said = logged("bench", after);
+        return said.empty() ? std::string() : said[0];
+    };
+
+    // Emptied, as `cp` leaves it before it writes: the loaded panel keeps running, and the empty
+    // file, which cannot be loaded, is said so.
+    auto before = lastLogId();
+    rewrite("");
+    step(2);  // the radios' callbacks run, whatever became of the file
+    const std::string failed = reloaded(before);
+    EXPECT_NE(failed.find("could not be loaded"), std::string::npos) << failed;
+    EXPECT_NE(failed.find("the next change is tried"), std::string::npos) << failed;
+    step(2);
+    const json state = get("/api/state");
+    EXPECT_GE(state["windows"][0]["version"].get<int>(), 1);
+    EXPECT_EQ(state["windows"][0]["gauges"].size(), get("/api/state")["windows"][0]["gauges"].size());
+    EXPECT_FALSE(state["windows"][0]["gauges"].empty()) << "the panel is not emptied";
+
+    // The whole file again: loaded.
+    before = lastLogId();
+    rewrite(good);
+    const std::string loaded = reloaded(before);
+    EXPECT_NE(loaded.find("the panel was reloaded"), std::string::npos) << loaded;
+    EXPECT_EQ(client().Get("/api/pixels?window=Window00")->status, 200);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -18,6 +20,11 @@ namespace gaugehost::serve {
 
 // The most bytes a request body may hold: the page sends a few short values.
 inline constexpr std::size_t kMostRequestBytes = 4096;
+// The most header lines a request may carry, and their bytes together.
+inline constexpr std::size_t kMostHeaders = 64;
+inline constexpr std::size_t kMostHeaderBytes = 16384;
+// Threads answering requests: the pages' streams, a slow client or a few cannot take them all.
+inline constexpr int kServerThreads = 32;
 
 class BenchServer {
 public:
@@ -27,22 +34,28 @@ public:
     BenchServer& operator=(const BenchServer&) = delete;
 
     // Binds the address; port 0 takes any free port. Returns the port; throws HostError when the
-    // address cannot be bound.
+    // address cannot be bound, a port another program listens on included.
     int bind(const std::string& address, int port);
-    // Serves and runs the 18 Hz clock until stop().
+    // Serves, runs the 18 Hz clock and draws what changed, until stop().
     void run();
     void stop();
 
 private:
     void routes();
     void clock();
+    void draw();
+    // Runs the clock's next tick now, so that what the user did shows at once.
+    void tickNow();
 
     BenchSession& session_;
     std::unique_ptr<httplib::Server> server_;
     std::string address_;
     int port_ = 0;
     std::atomic<bool> running_{false};
-    std::thread clock_;
+    std::thread clock_, drawing_;
+    std::mutex clockMutex_;
+    std::condition_variable clockSignal_;
+    bool tickNow_ = false;
 };
 
 }  // namespace gaugehost::serve

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <thread>
+
+#include <unistd.h>
 
 #include "base/hex_text.h"
 #include "base/text.h"
@@ -42,11 +46,16 @@ const char* callName(WindowCall call) {
 }
 
 // A BCD value as what it holds: a COM or NAV frequency in MHz (0x2250 is 122.50), an ADF
-// frequency in kHz, the transponder's four-digit code.
+// frequency in kHz, the transponder's four-digit code. A digit past 9 makes no frequency or code:
+// such a value is shown as the bits it is, and said to be none.
 std::string bcdText(const HostVariableInfo& info, std::uint32_t bits) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%04X", bits & 0xFFFF);
     const std::string_view name = info.name();
+    const bool frequency = name.starts_with("COM") || name.starts_with("NAV") || name.starts_with("ADF");
+    if (!std::all_of(digits, digits + 4, [](char digit) { return digit <= '9'; })) {
+        return hex(bits) + (frequency ? " — not a BCD frequency" : " — not a BCD code");
+    }
     if (name.starts_with("COM") || name.starts_with("NAV")) {
         return "1" + std::string(digits, 2) + "." + std::string(digits + 2, 2) + " MHz";
     }
@@ -106,20 +115,76 @@ BenchSession::BenchSession(ModuleFolders moduleFolders, std::filesystem::path co
       config_(render::readPanelConfig(configFile_)),
       model_(model) {
     renderer_.emplace();
-    load();
+    snapshots_ = std::filesystem::temp_directory_path() / ("gaugehost-serve-" + std::to_string(::getpid()) + "-" +
+                                                           std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::remove_all(snapshots_);
+    std::filesystem::create_directories(snapshots_);
+    loadedTimes_ = lastSeenTimes_ = moduleFileTimes();
+    try {
+        load(snapshotModules());
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove_all(snapshots_, ignored);
+        throw;
+    }
+    lastGood_ = running_;
 }
 
-BenchSession::~BenchSession() = default;
+BenchSession::~BenchSession() {
+    bench_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(snapshots_, ignored);
+}
 
-void BenchSession::load() {
+std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::uintmax_t>> BenchSession::moduleFileTimes() const {
+    std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::uintmax_t>> times;
+    for (const auto& name : modulesIn(moduleFolders_)) {
+        const auto file = findModuleFile(moduleFolders_, name);
+        if (!file) continue;
+        std::error_code error;
+        const auto time = std::filesystem::last_write_time(*file, error);
+        const auto size = std::filesystem::file_size(*file, error);
+        times[*file] = {time, error ? 0 : size};
+    }
+    return times;
+}
+
+std::filesystem::path BenchSession::snapshotModules() {
+    const auto folder = snapshots_ / std::to_string(++snapshotsMade_);
+    std::filesystem::create_directories(folder);
+    for (const auto& name : modulesIn(moduleFolders_)) {
+        const auto file = findModuleFile(moduleFolders_, name);
+        if (!file) continue;
+        std::filesystem::copy_file(*file, folder / file->filename());
+        // The native build's pictures, beside the module in a folder of their own.
+        auto pictures = *file;
+        pictures.replace_extension(".bitmaps");
+        if (std::filesystem::is_directory(pictures)) std::filesystem::copy(pictures, folder / pictures.filename(), std::filesystem::copy_options::recursive);
+    }
+    return folder;
+}
+
+void BenchSession::changed() {
+    ++changes_;
+    changedSignal_.notify_all();
+}
+
+void BenchSession::load(const std::filesystem::path& modules) {
     bench_.reset();  // one host is active at a time: the old one goes first
+    running_ = modules;
     bench_ = std::make_unique<Bench>();
     PanelHost& host = bench_->host;
-    for (const auto& folder : moduleFolders_) host.addModuleFolder(folder);
+    host.addModuleFolder(modules);
     keysLogged_ = windowCallsLogged_ = 0;
     recording_ = {};
     pressed_.reset();
-    frames_.clear();
+    pressedBy_.reset();
+    pageNamedVariables_ = 0;
+    ++layoutVersion_;
+    {
+        std::lock_guard frames(framesMutex_);
+        frames_.clear();
+    }
     drawnStates_.clear();
 
     host.provideGpsRecord(kGpsRecordSize);
@@ -134,41 +199,48 @@ void BenchSession::load() {
     }
     windowCallsLogged_ = host.windowCalls().size();  // the bench's own, not the gauges'
 
-    bench_->layout = std::make_unique<render::PanelLayout>(host, moduleFolders_, config_);
-    moduleTimes_.clear();
-    for (const auto& window : config_.windows) {
-        bench_->windows.push_back(bench_->layout->layOut(window));
-        for (const auto& placed : bench_->windows.back().gauges) {
-            if (placed.gauge == nullptr) continue;
-            std::error_code error;
-            moduleTimes_[placed.gauge->module().file()] = std::filesystem::last_write_time(placed.gauge->module().file(), error);
-        }
-    }
-    for (const auto& warning : bench_->layout->warnings()) log("bench", "warning: " + warning);
+    bench_->layout = std::make_unique<render::PanelLayout>(host, ModuleFolders{modules}, config_);
+    for (const auto& window : config_.windows) bench_->windows.push_back(bench_->layout->layOut(window));
+    for (const auto& warning : bench_->layout->warnings()) log("bench", "warning: " + warning, true);
     collectLog();
-    ++changes_;
+    changed();
 }
 
 bool BenchSession::reloadChangedModules() {
-    std::lock_guard lock(mutex_);
-    std::string changed;
-    for (const auto& [file, time] : moduleTimes_) {
-        std::error_code error;
-        const auto now = std::filesystem::last_write_time(file, error);
-        if (!error && now != time) changed += (changed.empty() ? "" : ", ") + file.filename().string();
+    std::lock_guard watching(watchMutex_);
+    const auto now = moduleFileTimes();
+    // A file still being written looks different at each look: it is loaded once it holds still.
+    const bool settled = now == lastSeenTimes_;
+    lastSeenTimes_ = now;
+    if (now == loadedTimes_ || !settled) return false;
+    std::string names;
+    for (const auto& [file, time] : now) {
+        const auto loaded = loadedTimes_.find(file);
+        if (loaded == loadedTimes_.end() || loaded->second != time) names += (names.empty() ? "" : ", ") + file.filename().string();
     }
-    if (changed.empty()) return false;
+    if (names.empty()) names = "a module file";  // one went away
+    loadedTimes_ = now;
+    std::lock_guard lock(mutex_);
+    const auto previous = running_;
     try {
-        load();
-        log("bench", changed + " changed: the panel was reloaded, every gauge made anew, and the modules' data started afresh");
-    } catch (const HostError& error) {
-        log("bench", changed + " changed and could not be reloaded: " + error.what());
-        moduleTimes_.clear();  // nothing to watch until the page is reloaded by hand
+        load(snapshotModules());
+        log("bench", names + " changed: the panel was reloaded, every gauge made anew, and the modules' data started afresh", true);
+        if (previous != lastGood_) std::filesystem::remove_all(previous);
+        std::filesystem::remove_all(lastGood_);
+        lastGood_ = running_;
+    } catch (const std::exception& error) {
+        const std::string why = error.what();
+        std::error_code ignored;
+        std::filesystem::remove_all(running_, ignored);
+        load(lastGood_);
+        log("bench", names + " changed and could not be loaded (" + why +
+                         "): the modules loaded last run again, started afresh; the next change is tried", true);
     }
     return true;
 }
 
-void BenchSession::log(std::string kind, std::string text) {
+void BenchSession::log(std::string kind, std::string text, bool terminal) {
+    if (terminal) std::cerr << "gaugehost serve: " << text << std::endl;
     log_.push_back({.id = nextLogId_++, .tick = bench_ ? bench_->host.tick() : 0, .kind = std::move(kind), .text = std::move(text)});
     if (log_.size() > kMostLogEntries) log_.pop_front();
 }
@@ -190,30 +262,42 @@ void BenchSession::runCycle() {
     bench_->host.runCycles(1);
     recording_.addCycle();
     collectLog();
-    ++changes_;
 }
 
 void BenchSession::clockTick() {
     std::lock_guard lock(mutex_);
+    if (pressed_ && pressedBy_ && std::chrono::steady_clock::now() - pages_.at(*pressedBy_) > kPageSilence) {
+        releaseHold("the page that held the mouse button stopped answering: released");
+    }
     if (paused_) return;
     for (int i = 0; i < speed_; ++i) runCycle();
+    changed();
 }
 
 void BenchSession::step(int cycles) {
     if (cycles < 1 || cycles > kMostCycles) throw RequestError("expected a number of cycles from 1 to " + std::to_string(kMostCycles));
-    std::lock_guard lock(mutex_);
-    for (int i = 0; i < cycles; ++i) runCycle();
+    while (cycles > 0) {
+        {
+            std::lock_guard lock(mutex_);
+            for (const int end = std::max(cycles - kCyclesPerSlice, 0); cycles > end; --cycles) runCycle();
+            changed();
+        }
+        // A pause between two slices, in which the clock and the other requests take their turn.
+        if (cycles > 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
 }
 
 void BenchSession::pause(bool paused) {
     std::lock_guard lock(mutex_);
     paused_ = paused;
+    changed();
 }
 
 void BenchSession::setSpeed(int cyclesPerTick) {
     if (cyclesPerTick < 1 || cyclesPerTick > kMostSpeed) throw RequestError("expected a speed from 1 to " + std::to_string(kMostSpeed));
     std::lock_guard lock(mutex_);
     speed_ = cyclesPerTick;
+    changed();
 }
 
 void BenchSession::setModel(bool on) {
@@ -222,6 +306,7 @@ void BenchSession::setModel(bool on) {
     bench_->model.setRunning(on);
     record(on ? "model on" : "model off");
     log("bench", on ? "the aircraft model answers the key events" : "the aircraft model is off");
+    changed();
 }
 
 void BenchSession::window(const std::string& action, std::uint32_t id) {
@@ -234,7 +319,7 @@ void BenchSession::window(const std::string& action, std::uint32_t id) {
     windowCallsLogged_ = host.windowCalls().size();
     record("window " + action + " " + std::to_string(id));
     log("bench", "window " + action + " " + std::to_string(id) + " by the user");
-    ++changes_;
+    changed();
 }
 
 void BenchSession::setVariable(const std::string& variable, const std::string& value) {
@@ -247,7 +332,7 @@ void BenchSession::setVariable(const std::string& variable, const std::string& v
     const std::string name = info != nullptr ? std::string(info->name()) : hex(token);
     record("set " + name + " " + value);
     log("bench", "set " + name + " " + value);
-    ++changes_;
+    changed();
 }
 
 void BenchSession::setNamed(const std::string& name, const std::string& value) {
@@ -257,10 +342,16 @@ void BenchSession::setNamed(const std::string& name, const std::string& value) {
     const auto number = readReal(value);
     if (!number) throw RequestError("expected a number, found \"" + value.substr(0, kLongestName) + "\"");
     std::lock_guard lock(mutex_);
+    if (bench_->host.namedVariableId(name) < 0) {
+        if (pageNamedVariables_ == kMostPageNamedVariables) {
+            throw RequestError("the page has made " + std::to_string(kMostPageNamedVariables) + " named variables, the most it may");
+        }
+        ++pageNamedVariables_;
+    }
     bench_->host.setNamedVariable(name, *number);
     record("named " + name + " = " + exactNumber(*number));
     log("bench", "named " + name + " = " + exactNumber(*number));
-    ++changes_;
+    changed();
 }
 
 void BenchSession::setGpsField(const std::string& type, const std::string& offsetText, const std::string& value) {
@@ -288,7 +379,7 @@ void BenchSession::setGpsField(const std::string& type, const std::string& offse
     std::memcpy(bench_->host.gpsRecord() + *offset, bytes, width);
     record("gps " + type + " " + std::to_string(*offset) + " " + written);
     log("bench", "gps " + type + " " + std::to_string(*offset) + " = " + written);
-    ++changes_;
+    changed();
 }
 
 const render::WindowLayout& BenchSession::layoutOf(const std::string& section) const {
@@ -320,15 +411,19 @@ std::optional<BenchSession::PlacedAt> BenchSession::gaugeAt(const std::string& s
     return std::nullopt;
 }
 
-void BenchSession::mouse(const std::string& section, const std::string& action, int x, int y) {
+void BenchSession::mouse(const std::string& section, const std::string& action, int x, int y, std::optional<std::uint64_t> page) {
     std::lock_guard lock(mutex_);
     PanelHost& host = bench_->host;
     if (action == "press") {
+        if (!isOpen(*layoutOf(section).window)) throw RequestError("the window " + section + " is closed");
+        if (page && !pages_.contains(*page)) throw RequestError("that page's stream has ended");
+        if (page) pages_[*page] = std::chrono::steady_clock::now();
         if (pressed_) {
             host.release();
             record("release");
         }
         pressed_ = gaugeAt(section, x, y);
+        pressedBy_ = page;
         if (!pressed_) return;
         auto& gauge = const_cast<GaugeInstance&>(*pressed_->placed->gauge);
         host.press(gauge, pressed_->x, pressed_->y);
@@ -345,14 +440,12 @@ void BenchSession::mouse(const std::string& section, const std::string& action, 
         record("move " + std::to_string(gx) + " " + std::to_string(gy));
     } else if (action == "release") {
         if (!pressed_) return;
-        pressed_.reset();
-        if (host.buttonHeld()) host.release();
-        record("release");
+        releaseHold("");
     } else {
         throw RequestError("expected press, move or release, found \"" + action.substr(0, kLongestName) + "\"");
     }
     collectLog();
-    ++changes_;
+    changed();
 }
 
 nlohmann::json BenchSession::hover(const std::string& section, int x, int y) {
@@ -363,7 +456,7 @@ nlohmann::json BenchSession::hover(const std::string& section, int x, int y) {
     nlohmann::json answer{{"gauge", at->placed->name}, {"alias", gauge.alias()}, {"x", at->x}, {"y", at->y},
                           {"cursor", gauge.mouseMap().cursorAt(at->x, at->y)}, {"cursorName", cursorName(gauge.mouseMap().cursorAt(at->x, at->y))}};
     if (const auto tooltip = gauge.mouseMap().tooltipAt(at->x, at->y)) {
-        answer["tooltip"] = {{"id", tooltip->id}, {"text", tooltip->text}};
+        answer["tooltip"] = {{"id", tooltip->id}, {"name", tooltipName(tooltip->id)}, {"text", tooltip->text}};
     }
     return answer;
 }
@@ -374,24 +467,61 @@ void BenchSession::redraw() {
     for (const auto& layout : bench_->windows) {
         if (!isOpen(*layout.window)) continue;
         std::string shows = drawnState(layout, bench_->host.activeSelection());
-        std::string& drawn = drawnStates_[layout.window->section];
-        if (frames_.contains(layout.window->section) && drawn == shows) continue;
-        drawn = std::move(shows);
+        const auto [drawn, first] = drawnStates_.try_emplace(layout.window->section);
+        if (!first && drawn->second == shows) continue;
+        drawn->second = std::move(shows);
         const render::Image image = render::drawWindow(layout, *renderer_, bench_->host.activeSelection());
         std::string rgba(reinterpret_cast<const char*>(image.pixels().data()), image.pixels().size() * sizeof(render::Rgba));
-        WindowPixels& frame = frames_[layout.window->section];
-        if (frame.rgba == rgba) continue;
-        frame = {.width = image.width(), .height = image.height(), .version = frame.version + 1, .rgba = std::move(rgba)};
+        std::lock_guard frames(framesMutex_);
+        frames_.update(layout.window->section, image.width(), image.height(), std::move(rgba));
     }
+    {
+        std::lock_guard frames(framesMutex_);
+        ++framesPublished_;
+    }
+    framesSignal_.notify_all();
 }
 
-nlohmann::json BenchSession::state(std::uint64_t logAfter) {
+void BenchSession::drawChanges(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    if (changedSignal_.wait_for(lock, timeout, [this] { return changes_ != drawnChanges_; })) redraw();
+}
+
+void BenchSession::releaseHold(const std::string& why) {
+    PanelHost& host = bench_->host;
+    pressed_.reset();
+    pressedBy_.reset();
+    if (host.buttonHeld()) host.release();
+    record("release");
+    if (!why.empty()) log("bench", why);
+    collectLog();
+    changed();
+}
+
+std::optional<std::uint64_t> BenchSession::openPage() {
     std::lock_guard lock(mutex_);
-    redraw();
+    if (pages_.size() == kMostPages) return std::nullopt;
+    pages_[nextPage_] = std::chrono::steady_clock::now();
+    return nextPage_++;
+}
+
+void BenchSession::pageAlive(std::uint64_t page) {
+    std::lock_guard lock(mutex_);
+    const auto heard = pages_.find(page);
+    if (heard == pages_.end()) throw RequestError("that page's stream has ended");
+    heard->second = std::chrono::steady_clock::now();
+}
+
+void BenchSession::closePage(std::uint64_t page) {
+    std::lock_guard lock(mutex_);
+    pages_.erase(page);
+    if (pressed_ && pressedBy_ == page) releaseHold("the page that held the mouse button went away: released");
+}
+
+nlohmann::json BenchSession::layoutJson() const {
     nlohmann::json windows = nlohmann::json::array();
     for (const auto& layout : bench_->windows) {
         const auto id = windowId(*layout.window);
-        const auto frame = frames_.find(layout.window->section);
         nlohmann::json gauges = nlohmann::json::array();
         for (const auto& placed : layout.gauges) {
             if (placed.gauge == nullptr) continue;
@@ -404,10 +534,24 @@ nlohmann::json BenchSession::state(std::uint64_t logAfter) {
                            {"title", layout.window->title},
                            {"id", id ? nlohmann::json(*id) : nlohmann::json(nullptr)},
                            {"open", isOpen(*layout.window)},
+                           {"position", layout.window->position ? nlohmann::json(*layout.window->position) : nlohmann::json(nullptr)},
                            {"width", layout.width},
                            {"height", layout.height},
-                           {"version", frame == frames_.end() ? 0 : frame->second.version},
                            {"gauges", gauges}});
+    }
+    return windows;
+}
+
+nlohmann::json BenchSession::state(std::uint64_t logAfter) {
+    std::lock_guard lock(mutex_);
+    redraw();
+    nlohmann::json windows = layoutJson();
+    {
+        std::lock_guard frames(framesMutex_);
+        for (auto& window : windows) {
+            const WindowPixels* pixels = frames_.find(window["section"]);
+            window["version"] = pixels != nullptr ? pixels->version : 0;
+        }
     }
     nlohmann::json log = nlohmann::json::array();
     for (const auto& entry : log_) {
@@ -417,12 +561,67 @@ nlohmann::json BenchSession::state(std::uint64_t logAfter) {
             {"held", bench_->host.buttonHeld()}, {"config", configFile_.filename().string()}, {"windows", windows}, {"log", log}};
 }
 
+std::string BenchSession::pageUpdate(PageView& view, std::chrono::milliseconds timeout) {
+    {
+        std::unique_lock frames(framesMutex_);
+        const auto seen = framesPublished_;
+        framesSignal_.wait_for(frames, timeout, [&] { return framesPublished_ != seen; });
+    }
+    std::string messages;
+    std::vector<std::string> open;
+    {
+        std::lock_guard lock(mutex_);
+        if (view.layout != layoutVersion_) {
+            view.layout = layoutVersion_;
+            view.versions.clear();
+            messages += streamMessage(nlohmann::json{{"kind", "layout"}, {"config", configFile_.filename().string()}, {"windows", layoutJson()}}.dump(), "");
+        }
+        nlohmann::json log = nlohmann::json::array();
+        for (const auto& entry : log_) {
+            if (entry.id > view.logAfter) log.push_back({{"id", entry.id}, {"tick", entry.tick}, {"kind", entry.kind}, {"text", entry.text}});
+        }
+        if (!log_.empty()) view.logAfter = log_.back().id;
+        nlohmann::json openWindows = nlohmann::json::object();
+        for (const auto& layout : bench_->windows) {
+            const bool isShown = isOpen(*layout.window);
+            openWindows[layout.window->section] = isShown;
+            if (isShown) open.push_back(layout.window->section);
+        }
+        std::string state = nlohmann::json{{"kind", "state"}, {"tick", bench_->host.tick()}, {"paused", paused_}, {"speed", speed_},
+                                           {"model", model_}, {"held", pressed_.has_value() && bench_->host.buttonHeld()},
+                                           {"heldBy", pressedBy_ ? nlohmann::json(*pressedBy_) : nlohmann::json(nullptr)},
+                                           {"heldGauge", pressed_ ? nlohmann::json(pressed_->placed->name) : nlohmann::json(nullptr)},
+                                           {"open", openWindows}}.dump();
+        if (state != view.state || !log.empty()) {
+            view.state = state;
+            auto message = nlohmann::json::parse(state);
+            message["log"] = std::move(log);
+            messages += streamMessage(message.dump(), "");
+        }
+    }
+    std::lock_guard frames(framesMutex_);
+    for (const auto& section : open) {
+        const WindowPixels* pixels = frames_.find(section);
+        std::uint64_t& sent = view.versions[section];
+        if (pixels == nullptr || pixels->version == sent) continue;
+        const auto damage = frames_.damageSince(section, sent);
+        nlohmann::json rectangles = nlohmann::json::array();
+        for (const Damage& each : damage) rectangles.push_back({each.x, each.y, each.width, each.height});
+        messages += streamMessage(nlohmann::json{{"kind", "pixels"}, {"window", section}, {"version", pixels->version},
+                                                 {"width", pixels->width}, {"height", pixels->height}, {"rectangles", rectangles}}.dump(),
+                                  rectanglePixels(*pixels, damage));
+        sent = pixels->version;
+    }
+    return messages;
+}
+
 std::optional<WindowPixels> BenchSession::pixels(const std::string& section) {
     std::lock_guard lock(mutex_);
     redraw();
-    const auto frame = frames_.find(section);
-    if (frame == frames_.end()) return std::nullopt;
-    return frame->second;
+    std::lock_guard frames(framesMutex_);
+    const WindowPixels* pixels = frames_.find(section);
+    if (pixels == nullptr) return std::nullopt;
+    return *pixels;
 }
 
 nlohmann::json BenchSession::variables() {
@@ -479,7 +678,7 @@ std::string BenchSession::scenario() {
         const auto id = windowId(window);
         if (id && visibleAtStart(window)) start.openWindows.push_back(*id);
     }
-    return writeScenario(start, moduleFolders_, panelGauges(), recording_, bench_->host);
+    return writeScenario(start, ModuleFolders{running_}, panelGauges(), recording_, bench_->host);
 }
 
 }  // namespace gaugehost::serve

@@ -7,6 +7,8 @@
 // steps kept so that they can be written out as a scenario.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@
 #include "render/gauge_renderer.h"
 #include "runtime/panel_host.h"
 #include "scenario/scenario_writing.h"
+#include "serve/window_frames.h"
 
 namespace gaugehost::serve {
 
@@ -40,6 +44,13 @@ public:
 inline constexpr std::size_t kGpsRecordSize = 512;
 inline constexpr int kMostSpeed = 64;     // cycles per clock tick at the highest speed
 inline constexpr std::size_t kMostLogEntries = 10000;
+// Named variables the page may make beside the modules' own.
+inline constexpr std::size_t kMostPageNamedVariables = 64;
+// Pages watching at once, each with a stream of its own.
+inline constexpr std::size_t kMostPages = 4;
+// A long step runs in slices of this many cycles, and every other request is answered between two.
+inline constexpr int kCyclesPerSlice = 256;
+inline constexpr auto kPageSilence = std::chrono::seconds(2);
 
 struct LogEntry {
     std::uint64_t id = 0;
@@ -48,10 +59,13 @@ struct LogEntry {
     std::string text;
 };
 
-struct WindowPixels {
-    int width = 0, height = 0;
-    std::uint64_t version = 0;
-    std::string rgba;  // width × height straight RGBA bytes
+// What one page was sent last: its stream sends it only what changed since.
+struct PageView {
+    std::uint64_t page = 0;
+    std::uint64_t layout = 0;
+    std::uint64_t logAfter = 0;
+    std::string state;
+    std::map<std::string, std::uint64_t> versions;
 };
 
 class BenchSession {
@@ -63,10 +77,26 @@ public:
     BenchSession(const BenchSession&) = delete;
     BenchSession& operator=(const BenchSession&) = delete;
 
-    // One tick of the 18 Hz clock: the speed's cycles unless paused.
+    // One tick of the 18 Hz clock: the speed's cycles unless paused; a hold whose page has gone
+    // silent ends first, paused or not.
     void clockTick();
-    // Reloads the panel when a module file changed since it was loaded; true when it did.
+    // Reloads the panel when a module file changed since it was loaded and has stayed the same
+    // since the last look; true when it tried. A file that cannot be loaded leaves the modules
+    // last loaded running, and the next change is tried again.
     bool reloadChangedModules();
+
+    // Waits up to `timeout` for a change, then draws the open windows whose gauges changed.
+    void drawChanges(std::chrono::milliseconds timeout);
+    // Waits up to `timeout` for the next drawing, then what the page has not been sent: the
+    // panel's layout when it changed, the state and log, the changed rectangles of the open windows.
+    std::string pageUpdate(PageView& view, std::chrono::milliseconds timeout);
+    // A page's stream opens and ends; nullopt when kMostPages are watching. A hold the page
+    // started ends with its stream.
+    std::optional<std::uint64_t> openPage();
+    void closePage(std::uint64_t page);
+    // The page is there: a page holding the mouse button says so twice a second, and a hold whose
+    // page has been silent for kPageSilence ends. Throws RequestError for a page whose stream ended.
+    void pageAlive(std::uint64_t page);
 
     // The page's view: tick, pause and speed, windows with their versions, the log after `logAfter`.
     nlohmann::json state(std::uint64_t logAfter);
@@ -74,8 +104,9 @@ public:
     std::optional<WindowPixels> pixels(const std::string& section);
     // The cursor and tooltip at a window point.
     nlohmann::json hover(const std::string& section, int x, int y);
-    // "press", "move" or "release" at a window point.
-    void mouse(const std::string& section, const std::string& action, int x, int y);
+    // "press", "move" or "release" at a window point of an open window; `page` is the page whose
+    // stream the press lasts no longer than.
+    void mouse(const std::string& section, const std::string& action, int x, int y, std::optional<std::uint64_t> page = {});
     void pause(bool paused);
     void setSpeed(int cyclesPerTick);
     void step(int cycles);
@@ -103,7 +134,11 @@ private:
         int x, y;  // background pixels of the gauge
     };
 
-    void load();
+    void load(const std::filesystem::path& modules);
+    std::filesystem::path snapshotModules();
+    std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::uintmax_t>> moduleFileTimes() const;
+    void changed();
+    nlohmann::json layoutJson() const;
     PanelHost& host();
     // Every gauge the panel's windows place, window by window.
     std::vector<const GaugeInstance*> panelGauges() const;
@@ -112,8 +147,10 @@ private:
     void runCycle();
     void record(std::string step);
     void collectLog();
-    void log(std::string kind, std::string text);
+    // `terminal`: said on the terminal too, for what the user must see without the page.
+    void log(std::string kind, std::string text, bool terminal = false);
     void redraw();
+    void releaseHold(const std::string& why);
     bool isOpen(const render::PanelWindow& window) const;
 
     ModuleFolders moduleFolders_;
@@ -126,7 +163,14 @@ private:
     int speed_ = 1;
     bool model_ = true;
     bool modelAtLoad_ = true;
-    std::map<std::filesystem::path, std::filesystem::file_time_type> moduleTimes_;
+    // The modules are loaded from private copies, so a rebuild that rewrites a module file in
+    // place cannot take pages from under the loaded one; the last copy that loaded stays for a
+    // failed reload to fall back on.
+    std::filesystem::path snapshots_;
+    std::filesystem::path running_, lastGood_;
+    int snapshotsMade_ = 0;
+    std::mutex watchMutex_;  // before mutex_, never after
+    std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::uintmax_t>> loadedTimes_, lastSeenTimes_;
 
     std::deque<LogEntry> log_;
     std::uint64_t nextLogId_ = 1;
@@ -134,9 +178,18 @@ private:
 
     ScenarioRecording recording_;
     std::optional<PlacedAt> pressed_;
+    std::optional<std::uint64_t> pressedBy_;
+    std::size_t pageNamedVariables_ = 0;
+    std::map<std::uint64_t, std::chrono::steady_clock::time_point> pages_;  // when each page was last heard
+    std::uint64_t nextPage_ = 1;
+    std::uint64_t layoutVersion_ = 0;
 
+    std::condition_variable changedSignal_;
     std::uint64_t changes_ = 0, drawnChanges_ = ~std::uint64_t{0};
-    std::map<std::string, WindowPixels> frames_;
+    std::mutex framesMutex_;  // after mutex_, never before
+    std::condition_variable framesSignal_;
+    std::uint64_t framesPublished_ = 0;
+    WindowFrames frames_;
     std::map<std::string, std::string> drawnStates_;  // what each window's gauges showed when it was drawn
     std::optional<render::GaugeRenderer> renderer_;
 };

@@ -92,17 +92,22 @@ void Click(benchmark::State& state) {
 }
 BENCHMARK(Click)->Unit(benchmark::kMicrosecond);
 
-// One frame of the live bench on the aircraft's panel: a cycle run, and the main window's pixels
-// fetched as the page fetches them. With the airspeed changing every frame the main window is drawn
-// anew each time; with nothing changing it is not drawn at all.
+// One frame of the live bench on the aircraft's panel: a cycle run, the windows whose gauges changed
+// drawn, and what a page's stream sends for it composed (the changed rectangles and the state). With
+// the airspeed changing every frame the main window is drawn anew each time; with nothing changing
+// it is not drawn at all.
 void LiveBenchFrame(benchmark::State& state, bool mainWindowChanges) {
     gaugehost::serve::BenchSession session({GAUGE_BENCH_MODULE_DIR}, GAUGE_BENCH_PANEL_CONFIG, true);
     session.pause(true);
+    gaugehost::serve::PageView page;
+    session.drawChanges(std::chrono::milliseconds(0));
+    session.pageUpdate(page, std::chrono::milliseconds(0));  // the page's first picture, whole
     int frame = 0;
     for (auto _ : state) {
         if (mainWindowChanges) session.setVariable("INDICATED_AIRSPEED", std::to_string(60 + frame++ % 2 * 40));
         session.step(1);
-        benchmark::DoNotOptimize(session.pixels("Window00"));
+        session.drawChanges(std::chrono::milliseconds(0));
+        benchmark::DoNotOptimize(session.pageUpdate(page, std::chrono::milliseconds(0)));
     }
 }
 BENCHMARK_CAPTURE(LiveBenchFrame, main_window_changes, true)->Unit(benchmark::kMillisecond);

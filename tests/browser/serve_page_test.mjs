@@ -1,47 +1,16 @@
 // The live bench's page in headless Chromium: the aircraft's panel opens, the COM transfer button
 // swaps the two frequencies on the canvas and the log shows the event, the airspeed set in the
-// inspector moves the needle, a window button opens its window. Takes the screenshot README shows.
+// inspector moves the needle, a window button opens its window floating over the panel and its
+// close button closes it, a click with the clock running shows by itself, a held knob turns its
+// readout, and the page fits the usual screens. Takes the screenshot README shows.
 //
 // Environment: GAUGEHOST (the program), PANEL_CONFIG, CHROMIUM, SCREENSHOT (the PNG to write);
 // GAUGE_MODULE_PATH as for every bench test.
-import { spawn } from "node:child_process";
-import { createRequire } from "node:module";
 import assert from "node:assert/strict";
-
-const require = createRequire(import.meta.url);
-let puppeteer;
-try {
-  puppeteer = require("puppeteer-core");
-} catch {
-  console.error("puppeteer-core is missing: run `npm ci` in tests/browser (tools/setup-debian.sh does)");
-  process.exit(1);
-}
-
-const env = (name) => {
-  if (!process.env[name]) { console.error(`${name} is not set`); process.exit(1); }
-  return process.env[name];
-};
-
-// The bench on a free port; its first line names the address.
-function startBench() {
-  const bench = spawn(env("GAUGEHOST"), ["serve", env("PANEL_CONFIG"), "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((resolve, reject) => {
-    let text = "";
-    bench.stdout.on("data", (chunk) => {
-      text += chunk;
-      const address = /http:\/\/127\.0\.0\.1:\d+\//.exec(text);
-      if (address) resolve({ bench, url: address[0] });
-    });
-    bench.on("exit", (code) => reject(new Error(`gaugehost serve ended with ${code}`)));
-  });
-}
+import { env, startBench, launchBrowser, gaugePoint } from "./live_bench.mjs";
 
 const { bench, url } = await startBench();
-const browser = await puppeteer.launch({
-  executablePath: env("CHROMIUM"),
-  headless: true,
-  args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage"],
-});
+const browser = await launchBrowser();
 
 try {
   const page = await browser.newPage();
@@ -58,12 +27,7 @@ try {
   const main = state.windows.find((w) => w.section === "Window00");
   const fuelSelector = `#window-${state.windows.find((w) => w.ident === "40").section}`;
   const gauge = (name) => main.gauges.find((g) => g.name === name);
-  // A gauge's background point on the page.
-  const onPage = async (placed, x, y) => {
-    const box = await (await page.$("#window-Window00")).boundingBox();
-    return { x: box.x + placed.x + (x + 0.5) * placed.width / placed.gaugeWidth,
-             y: box.y + placed.y + (y + 0.5) * placed.height / placed.gaugeHeight };
-  };
+  const onPage = (placed, x, y) => gaugePoint(page, placed, x, y);
   // The canvas's RGBA bytes of a gauge's background box.
   const pixels = (placed, x, y, width, height) => page.evaluate((placed, x, y, width, height) => {
     const sx = placed.width / placed.gaugeWidth, sy = placed.height / placed.gaugeHeight;
@@ -112,14 +76,56 @@ try {
   await page.waitForFunction((input) => document.querySelector(input).value === "120", {}, input);
 
   // A window button on the panel opens its window on the page.
-  assert.equal(await page.$(fuelSelector), null, "the fuel selector window starts closed");
+  const fuelHidden = () => page.$eval(fuelSelector, (canvas) => canvas.closest(".window").classList.contains("hidden"));
+  assert.ok(await fuelHidden(), "the fuel selector window starts closed");
   const toggle = gauge("VeskarZ3V2!Toggle40");
   const toggleAt = await onPage(toggle, toggle.gaugeWidth / 2, toggle.gaugeHeight / 2);
   await page.mouse.click(toggleAt.x, toggleAt.y);
-  await page.waitForFunction((selector) => Number(document.querySelector(selector)?.dataset.version) >= 1, {}, fuelSelector);
+  await page.waitForFunction((selector) => Number(document.querySelector(selector).dataset.version) >= 1, {}, fuelSelector);
+  assert.ok(!(await fuelHidden()), "the window button opened it");
   await page.waitForFunction(() => document.getElementById("log").textContent.includes("toggle 40"));
 
+  // It floats over the panel, and its close button closes it.
+  const fuelBox = await page.$eval(fuelSelector, (canvas) => getComputedStyle(canvas.closest(".window")).position);
+  assert.equal(fuelBox, "absolute", "a pop-up window floats over the panel");
+  await page.$eval(fuelSelector, (canvas) => canvas.closest(".window").querySelector("button.close").click());
+  await page.waitForFunction((selector) => document.querySelector(selector).closest(".window").classList.contains("hidden"), {}, fuelSelector);
+  await page.waitForFunction(() => document.getElementById("log").textContent.includes("window close 40 by the user"));
+
   await page.click("#pause");  // running again, as a user finds it
+  await page.waitForFunction(() => document.getElementById("pause").textContent === "Pause");
+
+  // With the clock running a click shows by itself, and the status line says how soon.
+  const activeRunning = await active();
+  await page.mouse.click(button.x, button.y);
+  await page.waitForFunction(() => /last click shown in \d+ ms/.test(document.getElementById("status").textContent));
+  await page.waitForFunction((before, radio) => {
+    const canvas = document.getElementById("window-Window00");
+    const sx = radio.width / radio.gaugeWidth, sy = radio.height / radio.gaugeHeight;
+    const data = canvas.getContext("2d").getImageData(Math.floor(radio.x + 25 * sx), Math.floor(radio.y + 30 * sy),
+                                                      Math.ceil(80 * sx), Math.ceil(25 * sy)).data;
+    return Array.from(data).some((value, i) => value !== before[i]);
+  }, {}, activeRunning, radio);
+
+  // A held knob turns the standby readout; the page shows what is held until the button is let go.
+  const standbyBeforeHold = await standby();
+  const knob = await onPage(radio, 110 + 25, 60 + 10);
+  await page.mouse.move(knob.x, knob.y);
+  await page.mouse.down();
+  await page.waitForFunction(() => document.getElementById("held").style.display !== "none");
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await page.mouse.up();
+  await page.waitForFunction(() => document.getElementById("held").style.display === "none");
+  assert.ok(difference(await standby(), standbyBeforeHold) > 0, "the held knob turned the standby readout");
+  console.log("status line:", await page.$eval("#status", (e) => e.textContent));
+
+  // No horizontal scroll bar on the usual screens.
+  for (const [width, height] of [[1366, 768], [1920, 1080]]) {
+    await page.setViewport({ width, height });
+    const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+    assert.ok(overflow <= 0, `no horizontal overflow at ${width} × ${height} (${overflow} px)`);
+  }
+  await page.setViewport({ width: 1560, height: 1000 });
   await page.screenshot({ path: env("SCREENSHOT") });
   console.log(`the page passed; screenshot in ${env("SCREENSHOT")}`);
 } catch (error) {

@@ -1,0 +1,64 @@
+// What the page test and the live bench's measurement share: the bench started on a free port, and
+// headless Chromium. Environment: GAUGEHOST (the program), PANEL_CONFIG, CHROMIUM; GAUGE_MODULE_PATH
+// as for every bench test.
+import { spawn } from "node:child_process";
+import { createRequire } from "node:module";
+
+const require = createRequire(import.meta.url);
+
+export const env = (name) => {
+  if (!process.env[name]) { console.error(`${name} is not set`); process.exit(1); }
+  return process.env[name];
+};
+
+// The bench on a free port; its first line names the address.
+export function startBench() {
+  const bench = spawn(env("GAUGEHOST"), ["serve", env("PANEL_CONFIG"), "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((resolve, reject) => {
+    let text = "";
+    bench.stdout.on("data", (chunk) => {
+      text += chunk;
+      const address = /http:\/\/127\.0\.0\.1:\d+\//.exec(text);
+      if (address) resolve({ bench, url: address[0] });
+    });
+    bench.on("exit", (code) => reject(new Error(`gaugehost serve ended with ${code}`)));
+  });
+}
+
+export async function launchBrowser() {
+  let puppeteer;
+  try {
+    puppeteer = require("puppeteer-core");
+  } catch {
+    console.error("puppeteer-core is missing: run `npm ci` in tests/browser (tools/setup-debian.sh does)");
+    process.exit(1);
+  }
+  return puppeteer.launch({ executablePath: env("CHROMIUM"), headless: true, args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage"] });
+}
+
+// A gauge of the main window as the state lists it, and its background point on the page, the
+// canvas's scale on the page taken into account.
+export async function gaugePoint(page, placed, x, y) {
+  const canvas = await page.$("#window-Window00");
+  const box = await canvas.boundingBox();
+  const natural = await canvas.evaluate((c) => ({ width: c.width, height: c.height }));
+  const sx = box.width / natural.width, sy = box.height / natural.height;
+  return { x: box.x + (placed.x + (x + 0.5) * placed.width / placed.gaugeWidth) * sx,
+           y: box.y + (placed.y + (y + 0.5) * placed.height / placed.gaugeHeight) * sy };
+}
+
+// Until the canvas's pixels in the gauge's background box change: a watcher in the page, started
+// before the action and resolved with the milliseconds from `start` (the page's clock).
+export function watchPixels(page, placed, x, y, width, height) {
+  return page.evaluate((placed, x, y, width, height) => {
+    const canvas = document.getElementById("window-Window00");
+    const sx = placed.width / placed.gaugeWidth, sy = placed.height / placed.gaugeHeight;
+    const read = () => canvas.getContext("2d").getImageData(Math.floor(placed.x + x * sx), Math.floor(placed.y + y * sy),
+                                                            Math.ceil(width * sx), Math.ceil(height * sy)).data.join();
+    const before = read();
+    window.pixelsChanged = new Promise((resolve) => {
+      const look = () => (read() !== before ? resolve(performance.now()) : requestAnimationFrame(look));
+      requestAnimationFrame(look);
+    });
+  }, placed, x, y, width, height);
+}
