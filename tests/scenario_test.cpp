@@ -160,7 +160,7 @@ TEST(Scenario, StepErrorsStandAtTheStepsFirstColumn) {
         {"expect hidden gear 5 = no", "3:1: gauge gear has no element 5; its elements are 0 to 4"},
         {"gauge gear = VeskarZ3V5!GearPosVC", "3:1: a gauge is already called gear"},
         {"gauge GEAR = VeskarZ3V5!GearPosVC", "3:1: a gauge is already called gear"},
-        {"gauge g = VeskarZ3V5!GearPoss", "3:1: module VeskarZ3V5 has no gauge GearPoss; did you mean GearPos?"},
+        {"gauge g = VeskarZ3V5!GearPoss", "3:1: module VeskarZ3V5 has no gauge GearPoss; did you mean GearPos or GearPosVC?"},
         // A build without a renderer (the Windows one) refuses a picture; it never passes unseen.
         {"expect image gear = gear.png", "3:1: this build of gaugehost cannot draw; expect image needs the native build"},
     };

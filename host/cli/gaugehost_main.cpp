@@ -235,6 +235,7 @@ int main(int argc, char** argv) {
                    "folder to look for modules in (repeatable); GAUGE_MODULE_PATH adds more; when neither names any, " +
                        defaultModuleFolder().string())
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(CLI::ExistingDirectory);
 
