@@ -358,6 +358,28 @@ TEST_F(Refusals, CorruptDynamicDataIsRefusedWithoutTakingTheHostDown) {
 }
 #endif
 
+#if defined(_WIN32)
+// The system's loader refuses what is no module; its own words for the error come with the number.
+TEST_F(Refusals, LoadFailuresGiveTheSystemsMessage) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "not_a_module";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "NotAModule.gau";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+    try {
+        host.loadModule(file.string());
+        ADD_FAILURE() << "a file of 'x' was loaded";
+    } catch (const gaugehost::HostError& error) {
+        const std::string message = error.what();
+        const std::string start = "module file " + file.string() + " cannot be loaded: ";
+        EXPECT_TRUE(message.starts_with(start)) << message;
+        EXPECT_TRUE(message.ends_with(" (error 193)")) << message;
+        EXPECT_GT(message.size(), start.size() + std::string(" (error 193)").size()) << message;
+        EXPECT_EQ(message.find("no message for it"), std::string::npos) << message;
+    }
+    std::filesystem::remove_all(folder);
+}
+#endif
+
 TEST_F(Refusals, MissingPicture) {
     host.loadModule("MissingPicture");
     expectRefused([&] { host.createGauge("MissingPicture", "Lamp"); }, "picture 0x100 is missing");
