@@ -4,13 +4,8 @@
 : "${WINEPREFIX:=$(dirname "$1")/wineprefix}"
 export WINEPREFIX
 export WINEDEBUG=-all
-# No Mono or Gecko installer prompts: the programs need neither.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-if [ "$1" = wineboot ]; then
-    wine "$@" || exit
-    # A program that crashes must end with its exception code. Wine's debugger otherwise opens its
-    # crash dialog and waits for a click that never comes on a build machine; without the dialog
-    # it writes its backtrace and lets the process end.
-    exec wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
-fi
+# No Mono or Gecko installer prompts: the programs need neither. No debugger either: Wine starts
+# winedbg for a program that faults, and on a build machine it waits for ever; without it the
+# program ends with its fault.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 exec wine "$@"
