@@ -24,6 +24,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #endif
 
@@ -141,6 +142,8 @@ void probeLoad(const std::filesystem::path& file) {
     if (child == 0) {
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
+        // A fault ends the child by its signal, whatever handlers the host (or a sanitizer) set.
+        for (const int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) std::signal(fault, SIG_DFL);
         dup2(ends[1], STDERR_FILENO);
         if (dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL) != nullptr) _exit(0);
         const char* why = dlerror();
