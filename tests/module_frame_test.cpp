@@ -375,6 +375,7 @@ TEST_F(Refusals, LoadFailuresGiveTheSystemsMessage) {
         EXPECT_TRUE(message.ends_with(" (error 193)")) << message;
         EXPECT_GT(message.size(), start.size() + std::string(" (error 193)").size()) << message;
         EXPECT_EQ(message.find("no message for it"), std::string::npos) << message;
+        EXPECT_EQ(message.find('%'), std::string::npos) << "an insert left unfilled: " << message;
     }
     std::filesystem::remove_all(folder);
 }

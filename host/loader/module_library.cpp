@@ -34,9 +34,9 @@ namespace gaugehost {
 
 namespace {
 
-// The system's own words for an error code: a Win32 error from the system's table, an NTSTATUS
-// (0xC…, as the loader reports a fault while it maps a module) from ntdll's.
-std::string systemMessage(DWORD code) {
+// The system's own words for an error code about the file: a Win32 error from the system's table,
+// an NTSTATUS (0xC…, as the loader reports a fault while it maps a module) from ntdll's.
+std::string systemMessage(DWORD code, const std::string& file) {
     char* text = nullptr;
     constexpr DWORD kFlags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS;
     DWORD length = FormatMessageA(kFlags | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
@@ -47,6 +47,8 @@ std::string systemMessage(DWORD code) {
     std::string message = length != 0 ? printableText({text, length}) : "no message for it";
     LocalFree(text);
     while (!message.empty() && (message.back() == ' ' || message.back() == '.')) message.pop_back();
+    // Messages such as "Bad EXE format for %1" name the file where %1 stands.
+    if (const auto at = message.find("%1"); at != std::string::npos) message.replace(at, 2, file);
     return message + " (error " + (code > 0xFFFF ? hex(code) : std::to_string(code)) + ")";
 }
 
@@ -54,7 +56,7 @@ std::string systemMessage(DWORD code) {
 
 ModuleLibrary::ModuleLibrary(const std::filesystem::path& file) : file_(file) {
     handle_ = LoadLibraryA(file.string().c_str());
-    if (handle_ == nullptr) throw HostError("module file " + file.string() + " cannot be loaded: " + systemMessage(GetLastError()));
+    if (handle_ == nullptr) throw HostError("module file " + file.string() + " cannot be loaded: " + systemMessage(GetLastError(), file.string()));
 }
 
 ModuleLibrary::~ModuleLibrary() { FreeLibrary(static_cast<HMODULE>(handle_)); }
