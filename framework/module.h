@@ -71,6 +71,7 @@ FLOAT64 realValue(const ModuleVariable& variable);
 SINT32 integerValue(const ModuleVariable& variable);
 
 // Formats into the element's host buffer; never writes past its capacity and always ends the text.
+// A text longer than the buffer holds shows as dashes filling it, never cut.
 void writeText(StringElement* element, const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 2, 3)))

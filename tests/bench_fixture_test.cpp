@@ -87,8 +87,8 @@ TEST_F(Fixture, SpriteAndSliderAxes) {
 }
 
 TEST_F(Fixture, TextIsKeptToItsBuffer) {
-    const std::pair<double, const char*> cases[] = {{42, "42"}, {-7, "-7"}, {999, "999"}, {123456, "123"},
-                                                    {-1e12, "-21"}};
+    const std::pair<double, const char*> cases[] = {{42, "42"}, {-7, "-7"}, {999, "999"}, {123456, "---"},
+                                                    {-1e12, "---"}};
     for (auto [value, text] : cases) {
         const auto& readout = show(kReadout, kTextValue, value);
         EXPECT_EQ(readout.text, text) << value;

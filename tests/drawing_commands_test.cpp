@@ -178,9 +178,33 @@ TEST_F(DrawingCommand, StrictMakesTheWarningsErrorsAndDrawsNothing) {
         run({"panel", config.string(), "--strict", "-o", file.string()});
         FAIL() << "a warning passed --strict";
     } catch (const HostError& error) {
-        EXPECT_STREQ(error.what(), "1 warning is an error under --strict; nothing was drawn");
+        EXPECT_STREQ(error.what(), "1 error in the configuration under --strict; nothing was drawn");
     }
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The simulator's own modules are never among the bench's: declared, they pass --strict, and the
+// errors that remain say what is wrong, not how it would have been drawn.
+TEST_F(DrawingCommand, KnownModulesPassStrictAndErrorsSpeakOfWhatIsWrong) {
+    const auto config = output_ / "render_test_known.cfg";
+    const auto file = output_ / "render_test_known.png";
+    std::ofstream(config) << "[Window00]\nsize_mm=130,90\ngauge00=SimIcons!Clock, 5, 5\ngauge01=simicons!Compass, 50, 5\n"
+                             "gauge02=RenderFixture!Drawing, 60, 40\n";
+    std::filesystem::remove(file);
+    testing::internal::CaptureStderr();
+    try {
+        run({"panel", config.string(), "--strict", "-o", file.string()});
+        FAIL() << "a module the bench lacks passed --strict";
+    } catch (const HostError& error) {
+        EXPECT_STREQ(error.what(), "1 error in the configuration under --strict; nothing was drawn");
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("error: " + config.string() + ":3: module SimIcons is not among the bench's modules (lines 3, 4)\n"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("drawn"), std::string::npos) << errors;
+    run({"panel", config.string(), "--strict", "--known-module", "SIMICONS", "-o", file.string()});
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 TEST_F(DrawingCommand, WindowsWhoseFileNamesWouldMeetGetFilesOfTheirOwn) {

@@ -156,12 +156,26 @@ TEST_F(FuelComputer, OnlyTheFirstInitialisationCapturesTheReference) {
     EXPECT_EQ(upperText(), "20.00") << "60 gallons, the bench's default, were captured at the first creation";
 }
 
-TEST_F(FuelComputer, LongTextsAreCutToTheirReadouts) {
-    setReadings(-12345.678, k120Knots, -1234.5);
+// A number longer than its readout shows dashes across it, never the digits that fit.
+TEST_F(FuelComputer, TextsLongerThanTheirReadoutsShowDashes) {
+    const struct {
+        double quantity, flow;
+        const char* upper;
+        const char* flowText;
+    } cases[] = {
+        {99.99, 99.9, "99.99", "99.9"},
+        {-9.99, -9.9, "-9.99", "-9.9"},
+        {100, 100, "-----", "----"},
+        {-12345.678, -1234.5, "-----", "----"},
+        {4294967296.0, 16384, "-----", "----"},
+    };
     showFuelRemaining();
-    host.runCycles(1);
-    EXPECT_EQ(upperText(), "-1234");
-    EXPECT_EQ(element(gauge, kFuelFlowReadout).text, "-123");
+    for (const auto& each : cases) {
+        setReadings(each.quantity, k120Knots, each.flow);
+        host.runCycles(1);
+        EXPECT_EQ(upperText(), each.upper) << each.quantity;
+        EXPECT_EQ(element(gauge, kFuelFlowReadout).text, each.flowText) << each.flow;
+    }
 }
 
 // Only codes 4 and 10 do anything; the others leave every byte of module data as it was.

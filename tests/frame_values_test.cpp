@@ -53,11 +53,24 @@ struct GuardedBuffer {
     gauge::StringElement element{};
 };
 
-TEST(TextWriter, CutsATooLongTextAndNeverWritesPastTheBuffer) {
-    GuardedBuffer buffer(7);  // six characters and the terminator
-    gauge::writeText(&buffer.element, "1%d%d.%d%d", 0xA, 0xB, 0xC, 0xD);  // non-decimal digits make it longer
-    EXPECT_STREQ(buffer.bytes, "11011.");
-    EXPECT_TRUE(buffer.guardsIntact());
+// A cut number would read as another, plausible one: what does not fit shows dashes across the field.
+TEST(TextWriter, ATextLongerThanTheFieldFillsItWithDashes) {
+    GuardedBuffer clock(7);  // six characters and the terminator
+    gauge::writeText(&clock.element, "1%d%d.%d%d", 0xA, 0xB, 0xC, 0xD);  // non-decimal digits make it longer
+    EXPECT_STREQ(clock.bytes, "------");
+    EXPECT_TRUE(clock.guardsIntact());
+    GuardedBuffer knots(4);
+    gauge::writeText(&knots.element, "%3d", 1000);
+    EXPECT_STREQ(knots.bytes, "---");
+    EXPECT_TRUE(knots.guardsIntact());
+    GuardedBuffer flow(5);
+    gauge::writeText(&flow.element, "%4.1f", 16384.0);
+    EXPECT_STREQ(flow.bytes, "----");
+    EXPECT_TRUE(flow.guardsIntact());
+    GuardedBuffer setting(6);
+    gauge::writeText(&setting.element, "%5.2f", 4294967296.0);
+    EXPECT_STREQ(setting.bytes, "-----");
+    EXPECT_TRUE(setting.guardsIntact());
 }
 
 TEST(TextWriter, ATextOfExactlyTheCapacityIsShownWhole) {

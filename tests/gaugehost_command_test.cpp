@@ -16,6 +16,7 @@
 #include "render/png_file.h"
 #include "runtime/value_text.h"
 #include "support/bench.h"
+#include "support/module_copies.h"
 
 namespace {
 
@@ -80,8 +81,49 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"render 'VeskarZ3V5!GearPos' --set GEAR_EXTENSON=1 -o x.png", "did you mean GEAR_EXTENSION?", kRenderUsage},
         UsageCase{"render 'VeskarZ3V5!GearPos' --press 5000000000,1 -o x.png", "5000000000,1: expected X,Y", kRenderUsage},
         UsageCase{"render 'VeskarZ3V5!GearPos' --select 0 -o x.png", "0: expected a selection id", kRenderUsage},
-        UsageCase{"panel modules/panel.cfg", "Exactly 1 option from [-o,--output,--out-dir] is required", "Usage: gaugehost panel [OPTIONS] config"},
-        UsageCase{"vars --module-dir", "--module-dir", "Usage: gaugehost vars [OPTIONS] [pattern]"}));
+        UsageCase{"panel /dev/null", "Exactly 1 option from [-o,--output,--out-dir] is required", "Usage: gaugehost panel [OPTIONS] config"},
+        UsageCase{"vars --module-dir", "--module-dir", "Usage: gaugehost vars [OPTIONS] [pattern]"},
+        // One rule: what cannot be followed exits 2, whichever subcommand it belongs to, in one wording.
+        UsageCase{"bogus", "there is no subcommand bogus; the subcommands are gauges, list, vars, run, render, panel, sheet, serve",
+                  "Usage: gaugehost [OPTIONS] SUBCOMMAND"},
+        UsageCase{"render GearPos -o x.png", "GearPos is not Module!Gauge", kRenderUsage},
+        UsageCase{"run missing.scn", "File does not exist: missing.scn", "Usage: gaugehost run [OPTIONS] scenarios..."},
+        UsageCase{"panel missing.cfg -o x.png", "File does not exist: missing.cfg", "Usage: gaugehost panel [OPTIONS] config"},
+        UsageCase{"run /", "File is actually a directory: /", "Usage: gaugehost run [OPTIONS] scenarios..."},
+        UsageCase{"panel / -o x.png", "File is actually a directory: /", "Usage: gaugehost panel [OPTIONS] config"},
+        UsageCase{"--module-dir /nonexistent gauges", "Directory does not exist: /nonexistent",
+                  "Usage: gaugehost gauges [OPTIONS] [modules...]"}));
+
+// --module-dir takes one folder each time: the scenario files after it are scenario files.
+TEST(GaugehostCommand, ModuleDirTakesOneFolderAUse) {
+    const std::string scenarios = requiredEnvironment("GAUGE_SCENARIO_DIR");
+    const Outcome outcome = gaugehost("run --module-dir '" + requiredEnvironment("GAUGE_MODULE_PATH") + "' '" + scenarios +
+                                      "/landing_gear.scn' '" + scenarios + "/fuel_avionics.scn'");
+    EXPECT_EQ(outcome.status, 0) << outcome.err << outcome.out;
+    EXPECT_TRUE(contains(outcome.out, "landing_gear.scn: ")) << outcome.out;
+    EXPECT_TRUE(contains(outcome.out, "fuel_avionics.scn: ")) << outcome.out;
+}
+
+// A module that cannot be loaded does not hide the others: each is named on a line of its own, the
+// rest are listed, and the exit status is 1.
+TEST(GaugehostCommand, GaugesGoesOnWithTheModulesItCanLoad) {
+    const std::filesystem::path modules = requiredEnvironment("GAUGE_MODULE_PATH");
+    const auto folder = std::filesystem::path(testing::TempDir()) / ("gauges_go_on." + std::to_string(getpid()));
+    benchtest::copyModule(modules, "VeskarZ3V3", folder, "VeskarZ3V3", "VeskarZ3V3");
+    benchtest::copyModule(modules, "VeskarZ3V7", folder, "VeskarZ3V7", "VeskarZ3V7");
+    const auto broken = benchtest::copyModule(modules, "VeskarZ3V5", folder, "VeskarZ3V5", "VeskarZ3V5");
+    ASSERT_TRUE(benchtest::scrambleSection(broken, ".dynsym", 1));
+    const auto cut = benchtest::copyModule(modules, "VeskarZ3V4", folder, "VeskarZ3V4", "VeskarZ3V4");
+    std::filesystem::resize_file(cut, 100);
+    const Outcome outcome = gaugehost("--module-dir '" + folder.string() + "' gauges");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(contains(outcome.out, "VeskarZ3V3       PanelFuel")) << outcome.out;
+    EXPECT_TRUE(contains(outcome.out, "VeskarZ3V7       LowVoltVFR")) << outcome.out;
+    EXPECT_FALSE(contains(outcome.out, "VeskarZ3V5")) << outcome.out;
+    EXPECT_EQ(outcome.err, "gaugehost: module file " + cut.string() + " is truncated: its program headers lie past its end\n"
+                           "gaugehost: module file " + broken.string() + " makes the system loader crash (Segmentation fault); its dynamic data is corrupt\n");
+    std::filesystem::remove_all(folder);
+}
 
 TEST(GaugehostCommand, ErrorsOfWhatTheCommandFindsExitOneNamingTheNearestNames) {
     const std::pair<const char*, const char*> cases[] = {

@@ -10,9 +10,17 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
+#include "base/hex_text.h"
 #include "support/bench.h"
 #include "support/module_memory.h"
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+
+#include "support/module_copies.h"
+#endif
 
 namespace {
 
@@ -284,6 +292,92 @@ TEST_F(Refusals, TruncatedOrCorruptModuleFile) {
         expectRefused([&] { host.loadModule(file.string()); }, message);
         EXPECT_EQ(host.findModule("Truncated"), nullptr);
     }
+}
+
+// The native build reads pictures from files: only a regular file of a picture's size is read, and
+// every refusal names the module, the picture and the file.
+TEST_F(Refusals, PicturesThatAreNoPictureFileAreRefusedUnread) {
+    const std::filesystem::path modules = requiredEnvironment("GAUGE_MODULE_PATH");
+    const std::uint32_t background = host.loadModule("VeskarZ3V5").gauge("GearPos")->elementList[0]->resourceId;
+    const auto folder = std::filesystem::path(testing::TempDir()) / "hostile_pictures";
+    using Spoil = std::function<void(const std::filesystem::path&)>;
+    const std::tuple<std::string, Spoil, std::string> cases[] = {
+        {"Fifo", [](const auto& file) { std::filesystem::remove(file); mkfifo(file.c_str(), 0600); }, "not a regular file"},
+        {"Zero", [](const auto& file) { std::filesystem::remove(file); std::filesystem::create_symlink("/dev/zero", file); },
+         "not a regular file"},
+        {"Folder", [](const auto& file) { std::filesystem::remove(file); std::filesystem::create_directory(file); },
+         "not a regular file"},
+        {"Sparse", [](const auto& file) { std::filesystem::resize_file(file, std::uintmax_t{8} << 30); },
+         "a file of 8589934592 bytes; a picture has at most 67108864"},
+        {"Cut", [](const auto& file) { std::filesystem::resize_file(file, 100); }, "bitmap pixels are truncated"},
+        {"Gif", [](const auto& file) { std::ofstream(file, std::ios::trunc) << "GIF89a"; }, "not a BMP file"},
+    };
+    for (const auto& [stem, spoil, message] : cases) {
+        const auto file = benchtest::copyModule(modules, "VeskarZ3V5", folder, stem, stem);
+        const auto picture = folder / (stem + ".bitmaps") / (gaugehost::hex(background) + ".bmp");
+        spoil(picture);
+        host.loadModule(file.string());
+        expectRefused([&] { host.createGauge(stem, "GearPos"); },
+                      "module " + stem + " picture " + gaugehost::hex(background) + " (" + picture.string() + "): " + message);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Found in another case, as Windows finds files, a module finds its pictures however their folder is
+// spelt on disk.
+TEST_F(Refusals, AModuleFileInAnotherCaseFindsItsPictures) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "module_case";
+    const auto file = benchtest::copyModule(requiredEnvironment("GAUGE_MODULE_PATH"), "VeskarZ3V5", folder, "veskarz3v5", "VeskarZ3V5");
+    const auto& gauge = host.createGauge(host.loadModule(file.string()).name(), "GearPos");
+    EXPECT_EQ(gauge.width(), 444);
+    EXPECT_EQ(gauge.height(), 452);
+    std::filesystem::remove_all(folder);
+}
+
+// Random dynamic data can make the system loader fault or stop the process; the module is tried in
+// a child first, and the refusal names the file in printable text.
+TEST_F(Refusals, CorruptDynamicDataIsRefusedWithoutTakingTheHostDown) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "corrupt_dynamic";
+    for (const std::string section : {".dynamic", ".dynsym", ".dynstr"}) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            const std::string stem = "Scrambled" + section.substr(1) + std::to_string(seed);
+            const auto file = benchtest::copyModule(requiredEnvironment("GAUGE_MODULE_PATH"), "VeskarZ3V4", folder, stem, stem);
+            ASSERT_TRUE(benchtest::scrambleSection(file, section, seed)) << section;
+            try {
+                host.loadModule(file.string());
+                ADD_FAILURE() << section << " seed " << seed << " was loaded";
+            } catch (const gaugehost::HostError& error) {
+                const std::string message = error.what();
+                EXPECT_TRUE(message.starts_with("module file " + file.string() + " ")) << message;
+                EXPECT_TRUE(std::ranges::all_of(message, [](unsigned char c) { return c >= 0x20 && c < 0x7F; })) << message;
+            }
+            EXPECT_EQ(host.findModule(stem), nullptr);
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+#endif
+
+#if defined(_WIN32)
+// The system's loader refuses what is no module; its own words for the error come with the number.
+TEST_F(Refusals, LoadFailuresGiveTheSystemsMessage) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "not_a_module";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "NotAModule.gau";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+    try {
+        host.loadModule(file.string());
+        ADD_FAILURE() << "a file of 'x' was loaded";
+    } catch (const gaugehost::HostError& error) {
+        const std::string message = error.what();
+        const std::string start = "module file " + file.string() + " cannot be loaded: ";
+        EXPECT_TRUE(message.starts_with(start)) << message;
+        EXPECT_TRUE(message.ends_with(" (error 193)")) << message;
+        EXPECT_GT(message.size(), start.size() + std::string(" (error 193)").size()) << message;
+        EXPECT_EQ(message.find("no message for it"), std::string::npos) << message;
+        EXPECT_EQ(message.find('%'), std::string::npos) << "an insert left unfilled: " << message;
+    }
+    std::filesystem::remove_all(folder);
 }
 #endif
 

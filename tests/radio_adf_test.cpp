@@ -24,8 +24,8 @@ TEST_F(Radios, AdfUseWindowShowsThousandsToTenths) {
     auto& gauge = radio("RadioAdfZ3V");
     const AdfCase cases[] = {
         {0x0347, 0x0105, "1347.5"}, {0x0347, 0, "0347.0"}, {0x0250, 0, "0250.0"}, {0x0999, 0x0109, "1999.9"},
-        // Digits that are not decimal make a longer text, cut to the window's six characters.
-        {0x0FFF, 0x0F0F, "151515"}, {-1, -1, "151515"}, {0x0A00, 0, "01000."},
+        // Digits that are not decimal make a text longer than the window's six characters: dashes across.
+        {0x0FFF, 0x0F0F, "------"}, {-1, -1, "------"}, {0x0A00, 0, "------"},
     };
     for (const AdfCase& adf : cases) {
         host.variables().setInteger(gauge::var::ADF_FREQUENCY, adf.frequency);

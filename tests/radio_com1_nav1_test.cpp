@@ -36,10 +36,10 @@ struct FrequencyCase {
 };
 
 // The leading 1 is written by the radio; a digit that is not decimal makes the text longer than
-// the window's six characters, and the text is cut to them.
+// the window's six characters, and the window shows dashes across.
 const FrequencyCase kFrequencyCases[] = {
     {0x1825, "118.25"}, {0x2297, "122.97"}, {0x0000, "100.00"}, {0x1050, "110.50"}, {0x3697, "136.97"},
-    {0x00A5, "100.10"}, {0xFFFF, "11515."}, {-1, "11515."},     {0x12345, "123.45"},
+    {0x00A5, "------"}, {0xFFFF, "------"}, {-1, "------"},     {0x12345, "123.45"},
 };
 
 class Com1Nav1Gauges : public Radios, public ::testing::WithParamInterface<const char*> {};

@@ -143,6 +143,10 @@ TEST(Scenario, RefusesALineWhereItStands) {
         {"fail", "2:5: expected a failure key before the end of the line"},
         {"expect failed = AVIONICS \"20\"", "2:26: expected a failure key, found \"20\""},
         {"expect drawn g 3 = maybe", "2:20: expected yes or no"},
+        // Only the escapes a text is written with; any other stands where its backslash does.
+        {"snapshot g \"a\\u0001.png\"", "2:14: unknown escape \\u in a text; only \\\" and \\\\ are escapes"},
+        {"snapshot g \"\\\"\\n\"", "2:15: unknown escape \\n in a text; only \\\" and \\\\ are escapes"},
+        {"snapshot g \"\\\x01\"", "2:13: unknown escape \\\\x01 in a text; only \\\" and \\\\ are escapes"},
     };
     for (const auto& [line, message] : cases) {
         EXPECT_EQ(reportOf("gauge g = VeskarZ3V5!GearPos\n" + line + "\n"), "t.scn:" + message + "\n") << line;
@@ -162,6 +166,8 @@ TEST(Scenario, StepErrorsStandAtTheStepsFirstColumn) {
         {"expect picture gear 0 = none", "3:1: gear element 0 is a static image, not an icon"},
         {"expect hidden gear 5 = no", "3:1: gauge gear has no element 5; its elements are 0 to 4"},
         {"gauge gear = VeskarZ3V5!GearPosVC", "3:1: a gauge is already called gear"},
+        {"gauge GEAR = VeskarZ3V5!GearPosVC", "3:1: a gauge is already called gear"},
+        {"gauge g = VeskarZ3V5!GearPoss", "3:1: module VeskarZ3V5 has no gauge GearPoss; did you mean GearPos or GearPosVC?"},
         // A build without a renderer (the Windows one) refuses a picture; it never passes unseen.
         {"expect image gear = gear.png", "3:1: this build of gaugehost cannot draw; expect image needs the native build"},
     };
@@ -169,6 +175,13 @@ TEST(Scenario, StepErrorsStandAtTheStepsFirstColumn) {
         EXPECT_EQ(reportOf("load VeskarZ3V5\ngauge gear = VeskarZ3V5!GearPos\n" + line + "\n"), "t.scn:" + message + "\n")
             << line;
     }
+}
+
+// Module, gauge and the names a scenario gives its gauges match in any case, as the README promises.
+TEST(Scenario, NamesMatchInAnyCase) {
+    const auto report = reportOf("load veskarz3v5\ngauge Gear = VESKARZ3V5!gearpos\ngauge vc = VeskarZ3V5!GEARPOSVC\n"
+                                 "cycle\nexpect hidden GEAR 0 = no\nexpect hidden gear 0 = no\nexpect hidden VC 0 = no\n");
+    EXPECT_EQ(report, "") << report;
 }
 
 TEST(Scenario, RefusesWhatIsNoScenarioFileWithoutReadingIt) {

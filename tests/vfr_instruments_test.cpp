@@ -57,23 +57,26 @@ struct ReadoutCase {
     const char* text;
 };
 
-// The readouts have room for 3 and 5 characters: longer texts are cut, and values beyond the 32-bit
-// range are truncated as the frame defines it (NaN to 0, infinities to the range's ends).
-TEST_F(VfrReadouts, TextsLongerThanTheirRoomAreCutAndExtremeValuesTruncated) {
+// The readouts have room for 3 and 5 characters: a longer text shows dashes across its room, never
+// a cut number, and values beyond the 32-bit range are truncated as the frame defines it (NaN to 0,
+// infinities to the range's ends) before they are written.
+TEST_F(VfrReadouts, TextsLongerThanTheirRoomShowDashesAndExtremeValuesTruncated) {
     const ReadoutCase cases[] = {
-        {"Asi", kAirspeedReadout, var::INDICATED_AIRSPEED, 1000, "100"},
-        {"Asi", kAirspeedReadout, var::INDICATED_AIRSPEED, -100, "-10"},
+        {"Asi", kAirspeedReadout, var::INDICATED_AIRSPEED, 1000, "---"},
+        {"Asi", kAirspeedReadout, var::INDICATED_AIRSPEED, -100, "---"},
         {"Asi", kAirspeedReadout, var::INDICATED_AIRSPEED, 999.9, "999"},
         {"Asi", kAirspeedReadout, var::INDICATED_AIRSPEED, kNaN, "  0"},
-        {"Asi", kAirspeedReadout, var::INDICATED_AIRSPEED, kInfinity, "214"},
-        {"Asi", kAirspeedReadout, var::INDICATED_AIRSPEED, -kInfinity, "-21"},
-        {"Asi", kAirspeedReadout, var::INDICATED_AIRSPEED, 5e9, "214"},
-        {"Altimetro", kSettingReadout, var::ALTIMETER_SETTING, 100, "100.0"},
-        {"Altimetro", kSettingReadout, var::ALTIMETER_SETTING, -10.5, "-10.5"},
+        {"Asi", kAirspeedReadout, var::INDICATED_AIRSPEED, kInfinity, "---"},
+        {"Asi", kAirspeedReadout, var::INDICATED_AIRSPEED, -kInfinity, "---"},
+        {"Asi", kAirspeedReadout, var::INDICATED_AIRSPEED, 5e9, "---"},
+        {"Altimetro", kSettingReadout, var::ALTIMETER_SETTING, 100, "-----"},
+        {"Altimetro", kSettingReadout, var::ALTIMETER_SETTING, -10.5, "-----"},
         {"Altimetro", kSettingReadout, var::ALTIMETER_SETTING, 29.92, "29.92"},
-        {"Vor1", kCourseReadout, var::NAV1_SELECTED_COURSE, 1000, "100"},
+        {"Altimetro", kSettingReadout, var::ALTIMETER_SETTING, 99.99, "99.99"},
+        {"Altimetro", kSettingReadout, var::ALTIMETER_SETTING, 4294967296.0, "-----"},
+        {"Vor1", kCourseReadout, var::NAV1_SELECTED_COURSE, 1000, "---"},
         {"Vor1", kCourseReadout, var::NAV1_SELECTED_COURSE, kNaN, "  0"},
-        {"Vor1", kCourseReadout, var::NAV1_SELECTED_COURSE, -1e12, "-21"},
+        {"Vor1", kCourseReadout, var::NAV1_SELECTED_COURSE, -1e12, "---"},
     };
     for (const ReadoutCase& each : cases) {
         const auto& state = readout(each.gauge, each.index, each.token, each.value);

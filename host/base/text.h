@@ -15,6 +15,10 @@ bool sameIgnoringCase(std::string_view a, std::string_view b);
 std::string lowerCase(std::string_view text);
 std::string upperCase(std::string_view text);
 
+// The text with every byte outside printable ASCII written as \xNN, and ends of lines as spaces: a
+// message quoting what a file or the system says stays one line of readable text.
+std::string printableText(std::string_view text);
+
 // The text in double quotes, a '"' or '\' in it after a backslash: as a scenario writes a text,
 // and as messages show one.
 std::string quotedText(std::string_view text);

@@ -41,6 +41,13 @@ CLI::Validator checkedBy(const char* description, Read read) {
         description);
 }
 
+// "Module!Gauge" as its two names.
+std::pair<std::string, std::string> splitGaugeName(const std::string& text) {
+    const std::size_t bang = text.find('!');
+    if (bang == std::string::npos || bang == 0 || bang + 1 == text.size()) throw HostError(text + " is not Module!Gauge");
+    return {text.substr(0, bang), text.substr(bang + 1)};
+}
+
 std::optional<std::uint32_t> selectionId(const std::string& text) {
     if (text.empty()) return std::nullopt;
     const auto value = readWholeNumber(text);
@@ -165,7 +172,9 @@ DrawingCommands::DrawingCommands(CLI::App& app) {
     };
 
     render_ = app.add_subcommand("render", "draw one gauge as it stands after its cycles to a PNG file");
-    render_->add_option("gauge", gauge_, "Module!Gauge")->required();
+    render_->add_option("gauge", gauge_, "Module!Gauge")->required()->check(checkedBy("Module!Gauge", [](const std::string& text) {
+        splitGaugeName(text);
+    }));
     addHostOptions(render_);
     render_->add_option("--press", presses_, "X,Y: a click at gauge pixel X,Y before the cycles (repeatable)")
         ->check(checkedBy("X,Y", [](const std::string& text) { readPress(text); }));
@@ -174,12 +183,14 @@ DrawingCommands::DrawingCommands(CLI::App& app) {
     render_->footer("Example: gaugehost render 'VeskarZ3V5!GearPos' --set GEAR_EXTENSION=8000 -o gear.png\n");
 
     panel_ = app.add_subcommand("panel", "draw windows of a panel configuration to PNG files");
-    panel_->add_option("config", panelFile_, "panel configuration (panel.cfg)")->required();
+    panel_->add_option("config", panelFile_, "panel configuration (panel.cfg)")->required()->check(CLI::ExistingFile);
     panel_->add_option("--window", window_, "the window by ident or section name; the first window when not given");
     addHostOptions(panel_);
     addSelection(panel_);
     panel_->add_flag("--overlay", overlay_, "mark each gauge's box and name, and its mouse areas with tooltips and cursors");
     panel_->add_flag("--strict", strict_, "treat the configuration's warnings as errors and draw nothing");
+    panel_->add_option("--known-module", knownModules_,
+                       "a module the simulator provides, not the bench (repeatable): its gauges are outlined without a warning");
     auto* destination = panel_->add_option_group("destination", "exactly one of");
     auto* output = destination->add_option("-o,--output", output_, "PNG file for the one window, - for standard output");
     destination->add_option("--out-dir", outputFolder_, "folder for panel-<ident>.png of every window (or of --window only)");
@@ -210,14 +221,13 @@ std::optional<int> DrawingCommands::run(const ModuleFolders& moduleFolders) cons
 }
 
 int DrawingCommands::renderGauge(const ModuleFolders& moduleFolders) const {
-    const std::size_t bang = gauge_.find('!');
-    if (bang == std::string::npos || bang == 0 || bang + 1 == gauge_.size()) throw HostError(gauge_ + " is not Module!Gauge");
+    const auto [moduleName, gaugeName] = splitGaugeName(gauge_);
     PanelHost host;
     prepareHost(host, moduleFolders, settings_, failures_);
     AircraftModel model{host};  // before the gauges are made, so that their start-up events are answered
     model.setRunning(model_);
-    Module& module = loadModuleNamed(host, moduleFolders, gauge_.substr(0, bang));
-    GaugeInstance& gauge = host.createGauge(module.name(), gaugeNamed(module, gauge_.substr(bang + 1)).gaugeName);
+    Module& module = loadModuleNamed(host, moduleFolders, moduleName);
+    GaugeInstance& gauge = host.createGauge(module.name(), gaugeNamed(module, gaugeName).gaugeName);
     checkDrawable(gauge.width(), gauge.height(), module.name() + "!" + gauge.header().gaugeName);
     for (const auto& text : presses_) {
         const Press press = readPress(text);
@@ -257,7 +267,7 @@ int DrawingCommands::renderPanel(const ModuleFolders& moduleFolders) const {
     prepareHost(host, moduleFolders, settings_, failures_);
     AircraftModel model{host};  // before the gauges are made, so that their start-up events are answered
     model.setRunning(model_);
-    PanelLayout layout(host, moduleFolders, config);
+    PanelLayout layout(host, moduleFolders, config, knownModules_);
     std::vector<WindowLayout> laidOut;
     std::vector<const GaugeInstance*> gauges;
     for (const PanelWindow* window : windows) {
@@ -266,11 +276,11 @@ int DrawingCommands::renderPanel(const ModuleFolders& moduleFolders) const {
             if (placed.gauge != nullptr) gauges.push_back(placed.gauge);
         }
     }
-    const auto warnings = layout.warnings();
+    const auto warnings = layout.warnings(strict_ ? PanelLayout::Reading::kErrors : PanelLayout::Reading::kWarnings);
     for (const auto& warning : warnings) std::cerr << (strict_ ? "error: " : "warning: ") << warning << '\n';
     if (strict_ && !warnings.empty()) {
-        throw HostError(std::to_string(warnings.size()) + " warning" + (warnings.size() == 1 ? " is an error" : "s are errors") +
-                        " under --strict; nothing was drawn");
+        throw HostError(std::to_string(warnings.size()) + (warnings.size() == 1 ? " error" : " errors") +
+                        " in the configuration under --strict; nothing was drawn");
     }
     selectFor(host, selection_, gauges);
     host.runCycles(cycles_);

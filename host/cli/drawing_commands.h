@@ -58,6 +58,7 @@ private:
     std::string compareFolder_;
     bool update_ = false;
     bool strict_ = false;
+    std::vector<std::string> knownModules_;
     bool overlay_ = false;
     bool model_ = false;
 };

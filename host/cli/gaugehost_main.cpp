@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,24 +85,36 @@ void addFolders(gaugehost::PanelHost& host, const gaugehost::ModuleFolders& fold
     for (const auto& folder : folders) host.addModuleFolder(folder);
 }
 
-// Each module's gauges in Linkage order with their default width and background size.
+// Each module's gauges in Linkage order with their default width and background size. A module that
+// cannot be loaded does not hide the others: each is named on a line of its own at the end, and the
+// exit status is 1.
 int printGaugeTable(std::vector<std::string> modules, const gaugehost::ModuleFolders& folders) {
     gaugehost::PanelHost host;
     addFolders(host, folders);
     if (modules.empty()) modules = gaugehost::modulesIn(folders);
     if (modules.empty()) throw gaugehost::HostError("no module found in the module folders");
     std::printf("%-16s %-22s %10s %12s %s\n", "module", "gauge", "width (mm)", "size (px)", "gauge callback");
+    std::vector<std::string> refusals;
     for (const auto& name : modules) {
-        gaugehost::Module& module = gaugehost::loadModuleNamed(host, folders, name);
-        for (const auto* header : module.gauges()) {
-            const auto& background = module.picture(header->elementList[0]->resourceId);
-            const auto size = std::to_string(background.width) + "x" + std::to_string(background.height);
-            std::printf("%-16s %-22s %10u %12s %s\n", module.name().c_str(), header->gaugeName,
-                        static_cast<unsigned>(header->defaultWidthMm), size.c_str(),
-                        header->gaugeCallback != nullptr ? "yes" : "no");
+        try {
+            gaugehost::Module& module = gaugehost::loadModuleNamed(host, folders, name);
+            // Every row is made before any is printed, so a module whose picture fails prints none.
+            std::ostringstream rows;
+            for (const auto* header : module.gauges()) {
+                const auto& background = module.picture(header->elementList[0]->resourceId);
+                const auto size = std::to_string(background.width) + "x" + std::to_string(background.height);
+                rows << std::left << std::setw(16) << module.name() << ' ' << std::setw(22) << header->gaugeName << ' '
+                     << std::right << std::setw(10) << header->defaultWidthMm << ' ' << std::setw(12) << size << ' '
+                     << (header->gaugeCallback != nullptr ? "yes" : "no") << '\n';
+            }
+            std::fputs(rows.str().c_str(), stdout);
+        } catch (const gaugehost::HostError& error) {
+            refusals.emplace_back(error.what());
         }
     }
-    return 0;
+    std::fflush(stdout);
+    for (const auto& refusal : refusals) std::fprintf(stderr, "gaugehost: %s\n", refusal.c_str());
+    return refusals.empty() ? 0 : 1;
 }
 
 int listModule(const std::string& name, bool json, const gaugehost::ModuleFolders& folders) {
@@ -177,11 +191,17 @@ std::string usageOf(const CLI::App& app) {
     return CLI::Formatter().make_usage(command, name);
 }
 
-// When no subcommand was recognised: the first word that is not an option, with the nearest subcommands.
+// When no subcommand was recognised: the first word that is not an option, with the nearest
+// subcommands, and every subcommand there is.
 std::string unknownSubcommand(const CLI::App& app, int argc, char** argv) {
     if (!app.get_subcommands().empty()) return {};
     std::vector<std::string> names;
-    for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) names.push_back(command->get_name());
+    std::string known;
+    for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+        names.push_back(command->get_name());
+        known += (known.empty() ? "" : ", ") + command->get_name();
+    }
+    const std::string subcommands = "; the subcommands are " + known;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         if (word.starts_with('-')) {
@@ -189,14 +209,19 @@ std::string unknownSubcommand(const CLI::App& app, int argc, char** argv) {
             if (word == "--module-dir") ++i;
             continue;
         }
-        return "; there is no subcommand " + word + gaugehost::didYouMean(word, names);
+        return "; there is no subcommand " + word + gaugehost::didYouMean(word, names) + subcommands;
     }
-    return {};
+    return subcommands;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+    // A module that faults while it is loaded or run ends this program with its exception code: no
+    // error box and no debugger waits for a person who is not there.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+#endif
     CLI::App app{"The Veskar Z3V bench host: loads gauge modules and runs them without the simulator.", "gaugehost"};
     app.require_subcommand(1);
     // A word beginning with '/' is a path in every build, never a Windows-style option.
@@ -205,9 +230,14 @@ int main(int argc, char** argv) {
     app.fallthrough();
     app.set_version_flag("--version", std::string("gaugehost ") + GAUGEHOST_VERSION);
     std::vector<std::string> folderOptions;
+    // One folder a use: a second word is the subcommand's, never another folder.
     app.add_option("--module-dir", folderOptions,
                    "folder to look for modules in (repeatable); GAUGE_MODULE_PATH adds more; when neither names any, " +
-                       defaultModuleFolder().string());
+                       defaultModuleFolder().string())
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(CLI::ExistingDirectory);
 
     std::vector<std::string> modules;
     auto* gauges = app.add_subcommand("gauges", "print each module's gauges with their sizes");

@@ -38,7 +38,7 @@ public:
     const std::filesystem::path& file() const { return library_->file(); }
     const std::vector<gauge::GaugeHeader*>& gauges() const { return gauges_; }
     const gauge::ModuleLinkage& linkage() const { return *linkage_; }
-    gauge::GaugeHeader* gauge(const std::string& name) const;  // nullptr when there is none
+    gauge::GaugeHeader* gauge(const std::string& name) const;  // in any case; nullptr when there is none
     const Bitmap& picture(std::uint32_t id) const;              // throws when missing
     bool hasPicture(std::uint32_t id) const;
     // Every picture id the gauge's tree draws (icon series, strips and masks included).

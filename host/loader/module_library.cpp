@@ -8,6 +8,7 @@
 
 #include "base/hex_text.h"
 #include "base/host_error.h"
+#include "base/text.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -16,7 +17,14 @@
 #include <elf.h>
 #include <link.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <bit>
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #endif
 
@@ -24,11 +32,31 @@ namespace gaugehost {
 
 #if defined(_WIN32)
 
+namespace {
+
+// The system's own words for an error code about the file: a Win32 error from the system's table,
+// an NTSTATUS (0xC…, as the loader reports a fault while it maps a module) from ntdll's.
+std::string systemMessage(DWORD code, const std::string& file) {
+    char* text = nullptr;
+    constexpr DWORD kFlags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS;
+    DWORD length = FormatMessageA(kFlags | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    if (length == 0) {
+        length = FormatMessageA(kFlags | FORMAT_MESSAGE_FROM_HMODULE, GetModuleHandleA("ntdll.dll"), code, 0,
+                                reinterpret_cast<char*>(&text), 0, nullptr);
+    }
+    std::string message = length != 0 ? printableText({text, length}) : "no message for it";
+    LocalFree(text);
+    while (!message.empty() && (message.back() == ' ' || message.back() == '.')) message.pop_back();
+    // Messages such as "Bad EXE format for %1" name the file where %1 stands.
+    if (const auto at = message.find("%1"); at != std::string::npos) message.replace(at, 2, file);
+    return message + " (error " + (code > 0xFFFF ? hex(code) : std::to_string(code)) + ")";
+}
+
+}  // namespace
+
 ModuleLibrary::ModuleLibrary(const std::filesystem::path& file) : file_(file) {
     handle_ = LoadLibraryA(file.string().c_str());
-    if (handle_ == nullptr) {
-        throw HostError("cannot load module " + file.string() + " (error " + std::to_string(GetLastError()) + ")");
-    }
+    if (handle_ == nullptr) throw HostError("module file " + file.string() + " cannot be loaded: " + systemMessage(GetLastError(), file.string()));
 }
 
 ModuleLibrary::~ModuleLibrary() { FreeLibrary(static_cast<HMODULE>(handle_)); }
@@ -50,8 +78,16 @@ std::optional<Bitmap> ModuleLibrary::picture(std::uint32_t id) const {
     if (resource == nullptr) return std::nullopt;
     HGLOBAL loaded = LoadResource(module, resource);
     const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
-    if (data == nullptr) throw HostError("cannot read bitmap resource " + std::to_string(id));
-    return decodeDib({static_cast<const std::uint8_t*>(data), SizeofResource(module, resource)});
+    const auto refuse = [&](const std::string& why) {
+        return HostError("module " + file_.stem().string() + " picture " + hex(id) + " (bitmap resource of " + file_.string() +
+                         "): " + why);
+    };
+    if (data == nullptr) throw refuse("cannot be read");
+    try {
+        return decodeDib({static_cast<const std::uint8_t*>(data), SizeofResource(module, resource)});
+    } catch (const HostError& malformed) {
+        throw refuse(malformed.what());
+    }
 }
 
 #else
@@ -95,12 +131,64 @@ void checkElfFile(const std::filesystem::path& file) {
     }
 }
 
+// Corrupt dynamic data (.dynamic, .dynsym, .dynstr, hash and version tables) can make the system
+// loader fault or stop the process with an assertion of its own. A checker of ours would cover only
+// the corruptions we thought of; a child process that loads the file first meets every one of them,
+// and only the child is lost. The child runs nothing but the loader and reports through a pipe: what
+// the loader said when it refused the file, or what it wrote before it stopped.
+void probeLoad(const std::filesystem::path& file) {
+    const auto refuse = [&](const std::string& why) { return HostError("module file " + file.string() + " " + why); };
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw refuse("cannot be tried: " + std::string(std::strerror(errno)));
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        // A fault ends the child by its signal, whatever handlers the host (or a sanitizer) set.
+        for (const int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) std::signal(fault, SIG_DFL);
+        dup2(ends[1], STDERR_FILENO);
+        if (dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL) != nullptr) _exit(0);
+        const char* why = dlerror();
+        if (why != nullptr) (void)!write(ends[1], why, std::strlen(why));
+        _exit(1);
+    }
+    close(ends[1]);
+    std::string said;
+    char chunk[512];
+    // The loader's own words are short; more than this is not read, and the pipe is drained anyway.
+    constexpr std::size_t kMostSaid = 1024;
+    for (ssize_t got; (got = read(ends[0], chunk, sizeof chunk)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        said.append(chunk, static_cast<std::size_t>(got));
+        if (said.size() > kMostSaid) said.resize(kMostSaid);
+    }
+    close(ends[0]);
+    if (child < 0) throw refuse("cannot be tried: " + std::string(std::strerror(errno)));
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
+    const std::string words = said.empty() ? "" : ": " + printableText(said);
+    if (WIFSIGNALED(status)) {
+        throw refuse("makes the system loader crash (" + std::string(strsignal(WTERMSIG(status))) +
+                     "); its dynamic data is corrupt" + words);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 0) return;
+    if (WEXITSTATUS(status) == 1 && !said.empty()) throw refuse("cannot be loaded" + words);
+    throw refuse("makes the system loader stop (exit status " + std::to_string(WEXITSTATUS(status)) +
+                 "); its dynamic data is corrupt" + words);
+}
+
 }  // namespace
 
 ModuleLibrary::ModuleLibrary(const std::filesystem::path& file) : file_(file) {
     checkElfFile(file);
+    probeLoad(file);
     handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) throw HostError("cannot load module " + file.string() + ": " + dlerror());
+    if (handle_ == nullptr) throw HostError("module file " + file.string() + " cannot be loaded: " + printableText(dlerror()));
 }
 
 ModuleLibrary::~ModuleLibrary() { dlclose(handle_); }
@@ -132,14 +220,47 @@ ModuleImage ModuleLibrary::image() const {
     return search.image;
 }
 
+namespace {
+
+// The entry of the folder with that name in any case, the exact spelling first: module files are
+// found in any case, and their pictures must be found however the folder is spelt on disk.
+std::optional<std::filesystem::path> entryIgnoringCase(const std::filesystem::path& folder, const std::string& name) {
+    std::error_code error;
+    if (std::filesystem::exists(folder / name, error)) return folder / name;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (sameIgnoringCase(it->path().filename().string(), name)) return it->path();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<Bitmap> ModuleLibrary::picture(std::uint32_t id) const {
-    const std::string fileName = hex(id) + ".bmp";
-    auto folder = file_;
-    folder.replace_extension(".bitmaps");
-    std::ifstream in(folder / fileName, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    return decodeBmpFile(bytes);
+    const auto folder = entryIgnoringCase(file_.parent_path(), file_.stem().string() + ".bitmaps");
+    if (!folder) return std::nullopt;
+    const auto file = entryIgnoringCase(*folder, hex(id) + ".bmp");
+    if (!file) return std::nullopt;
+    const auto refuse = [&](const std::string& why) {
+        return HostError("module " + file_.stem().string() + " picture " + hex(id) + " (" + file->string() + "): " + why);
+    };
+    // A FIFO would block the read for ever and a device or a sparse file would be read until memory
+    // runs out: only a regular file of a picture's size is opened.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(*file, error)) throw refuse("not a regular file");
+    const auto size = std::filesystem::file_size(*file, error);
+    if (error) throw refuse("cannot be read: " + error.message());
+    if (size > kLargestPictureFile) {
+        throw refuse("a file of " + std::to_string(size) + " bytes; a picture has at most " + std::to_string(kLargestPictureFile));
+    }
+    std::ifstream in(*file, std::ios::binary);
+    // Exactly the size found, so a file that grows meanwhile is never read past the limit.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) throw refuse("cannot be read");
+    try {
+        return decodeBmpFile(bytes);
+    } catch (const HostError& malformed) {
+        throw refuse(malformed.what());
+    }
 }
 
 #endif

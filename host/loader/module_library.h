@@ -22,6 +22,10 @@ public:
         ".so";
 #endif
 
+    // Larger than the largest picture a module carries (a 1280 x 800 panel at 24 bits is 3 MB) and
+    // small enough to read at once.
+    static constexpr std::uintmax_t kLargestPictureFile = std::uintmax_t{64} << 20;
+
     explicit ModuleLibrary(const std::filesystem::path& file);  // throws HostError
     ~ModuleLibrary();
     ModuleLibrary(const ModuleLibrary&) = delete;
@@ -30,7 +34,9 @@ public:
     void* symbol(const char* name) const;
     // The addresses the loader mapped the module's image to.
     ModuleImage image() const;
-    // The bitmap resource with this id; nullopt when the module has none. Throws when it is malformed.
+    // The bitmap resource with this id; nullopt when the module has none. Throws HostError naming the
+    // module, the picture and the file when it is malformed or, in the native build, not a regular
+    // file of at most kLargestPictureFile bytes.
     std::optional<Bitmap> picture(std::uint32_t id) const;
     const std::filesystem::path& file() const { return file_; }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/hex_text.h"
+#include "base/text.h"
 #include "loader/module.h"
 #include "loader/module_checks.h"
 #include "loader/mouse_map.h"
@@ -159,7 +160,7 @@ std::vector<TreeEntry> drawingOrder(const gauge::GaugeHeader& header) {
 
 gauge::GaugeHeader* Module::gauge(const std::string& name) const {
     for (auto* header : gauges_) {
-        if (name == header->gaugeName) return header;
+        if (sameIgnoringCase(name, header->gaugeName)) return header;
     }
     return nullptr;
 }

@@ -218,8 +218,9 @@ void drawAreaMarks(Image& image, OverlayMarks& overlay, const PlacedGauge& place
 
 }  // namespace
 
-PanelLayout::PanelLayout(PanelHost& host, ModuleFolders moduleFolders, const PanelConfig& config)
-    : host_(host), moduleFolders_(std::move(moduleFolders)), config_(config) {
+PanelLayout::PanelLayout(PanelHost& host, ModuleFolders moduleFolders, const PanelConfig& config,
+                         std::vector<std::string> providedModules)
+    : host_(host), moduleFolders_(std::move(moduleFolders)), config_(config), providedModules_(std::move(providedModules)) {
     // The aircraft's panel folder may carry modules of its own.
     moduleFolders_.push_back(config.folder().empty() ? std::filesystem::path(".") : config.folder());
 }
@@ -230,13 +231,13 @@ std::optional<Image> PanelLayout::background(const PanelWindow& window) {
     for (const std::string& name : window.backgrounds()) {
         const auto file = fileInAnyCase(folder, name);
         if (!file) {
-            warnings_.push_back(where + "background " + name + " is not beside the configuration");
+            warnings_.push_back({where + "background " + name + " is not beside the configuration", {}});
             continue;
         }
         try {
             return transparentBlack(readBitmapFile(*file));
         } catch (const HostError& error) {
-            warnings_.push_back(where + "background " + name + ": " + error.what());
+            warnings_.push_back({where + "background " + name + ": " + error.what(), {}});
         }
     }
     return std::nullopt;
@@ -254,6 +255,8 @@ PlacedGauge PanelLayout::place(const PanelWindow& window, const GaugePlacement& 
         return placed;
     };
     const auto file = findModuleFile(moduleFolders_, placement.module);
+    const auto provided = [&](const std::string& name) { return sameIgnoringCase(name, placement.module); };
+    if (!file && std::ranges::any_of(providedModules_, provided)) return outline();
     if (!file) {
         auto& missing = missingModules_[lowerCase(placement.module)];
         if (missing.lines.empty()) {
@@ -276,7 +279,7 @@ PlacedGauge PanelLayout::place(const PanelWindow& window, const GaugePlacement& 
     try {
         header = &gaugeNamed(module, placement.gauge);
     } catch (const HostError& error) {
-        warnings_.push_back(where + error.what() + "; drawn as a labelled outline");
+        warnings_.push_back({where + error.what(), "drawn as a labelled outline"});
         return outline();
     }
     const Bitmap& background = naming([&]() -> const Bitmap& { return module.picture(header->elementList[0]->resourceId); });
@@ -311,8 +314,9 @@ WindowLayout PanelLayout::layOut(const PanelWindow& window) {
 
     for (const GaugePlacement& placement : window.gauges) layout.gauges.push_back(place(window, placement));
     if (layout.width == 0 || layout.height == 0) {
-        warnings_.push_back(where + ": " + (window.width ? "size_mm gives no height" : "no size_mm") +
-                            " and no background bitmap to take the size from; drawn as far as its gauges reach");
+        warnings_.push_back({where + ": " + (window.width ? "size_mm gives no height" : "no size_mm") +
+                                 " and no background bitmap to take the size from",
+                             "drawn as far as its gauges reach"});
         int right = 1, bottom = 1;
         for (const PlacedGauge& placed : layout.gauges) {
             right = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{placed.x} + placed.width, right, INT32_MAX));
@@ -325,9 +329,10 @@ WindowLayout PanelLayout::layOut(const PanelWindow& window) {
     return layout;
 }
 
-std::vector<std::string> PanelLayout::warnings() const {
+std::vector<std::string> PanelLayout::warnings(Reading reading) const {
+    const auto drawnAs = [&](const std::string& how) { return reading == Reading::kErrors || how.empty() ? "" : "; " + how; };
     std::vector<std::string> all = config_.warnings;
-    all.insert(all.end(), warnings_.begin(), warnings_.end());
+    for (const auto& warning : warnings_) all.push_back(warning.what + drawnAs(warning.drawnAs));
     std::vector<std::pair<int, std::string>> missing;
     for (const auto& [key, found] : missingModules_) {
         const std::string& module = found.name;
@@ -335,9 +340,9 @@ std::vector<std::string> PanelLayout::warnings() const {
         for (int line : found.lines) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
         missing.emplace_back(found.firstLine, config_.fileName + ":" + std::to_string(found.firstLine) + ": module " + module +
                                                   " is not among the bench's modules" +
-                                                  didYouMean(module, modulesIn(moduleFolders_)) + "; its gauges (line" +
-                                                  (found.lines.size() > 1 ? "s " : " ") + lines +
-                                                  ") are drawn as labelled outlines");
+                                                  didYouMean(module, modulesIn(moduleFolders_)) + " (line" +
+                                                  (found.lines.size() > 1 ? "s " : " ") + lines + ")" +
+                                                  drawnAs("its gauges are drawn as labelled outlines"));
     }
     std::sort(missing.begin(), missing.end());
     for (auto& [line, warning] : missing) all.push_back(std::move(warning));

@@ -37,7 +37,10 @@ struct WindowLayout {
 // sizes everything. What it passes over becomes a warning.
 class PanelLayout {
 public:
-    PanelLayout(PanelHost& host, ModuleFolders moduleFolders, const PanelConfig& config);
+    // `providedModules` are the simulator's own: the bench lacks them by design, and their gauges are
+    // outlined without a warning.
+    PanelLayout(PanelHost& host, ModuleFolders moduleFolders, const PanelConfig& config,
+                std::vector<std::string> providedModules = {});
 
     // Creates the window's gauges, each instance called "<section>.<key>" (e.g. "Window00.gauge03").
     // The window's size is its size_mm; with the width alone the height follows the background's
@@ -47,8 +50,10 @@ public:
     // window or gauge larger than the bench draws, or of a module that cannot be loaded.
     WindowLayout layOut(const PanelWindow& window);
 
-    // The configuration's warnings, then the layout's, each module the bench lacks listed once.
-    std::vector<std::string> warnings() const;
+    // The configuration's warnings, then the layout's, each module the bench lacks listed once. As
+    // errors they say what is wrong without how it would have been drawn.
+    enum class Reading { kWarnings, kErrors };
+    std::vector<std::string> warnings(Reading reading = Reading::kWarnings) const;
 
 private:
     std::optional<Image> background(const PanelWindow& window);
@@ -63,7 +68,12 @@ private:
     PanelHost& host_;
     ModuleFolders moduleFolders_;
     const PanelConfig& config_;
-    std::vector<std::string> warnings_;
+    struct LayoutWarning {
+        std::string what;
+        std::string drawnAs;  // how the bench draws it all the same; empty when nothing changes
+    };
+    std::vector<std::string> providedModules_;
+    std::vector<LayoutWarning> warnings_;
     std::map<std::string, MissingModule> missingModules_;  // by the lower-case name: one however it is written
 };
 

@@ -10,6 +10,7 @@
 
 #include "base/hex_text.h"
 #include "base/nearest_names.h"
+#include "base/text.h"
 #include "runtime/failure_actions.h"
 #include "runtime/needle_geometry.h"
 #include "gps_data.h"
@@ -478,7 +479,7 @@ std::filesystem::path PanelHost::findModuleFile(const std::string& nameOrPath) c
 
 Module* PanelHost::findModule(const std::string& name) {
     for (auto& module : modules_) {
-        if (module->name() == name) return module.get();
+        if (sameIgnoringCase(module->name(), name)) return module.get();  // as Windows names files
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/text.h"
 #include "loader/module_files.h"
 #include "runtime/failure_actions.h"
 #include "runtime/value_text.h"
@@ -30,8 +31,13 @@ Step createGauge(LineReader& in, const Location&, const std::string&) {
     in.end();
     in.defineAlias(alias);
     return [=](Runner& run) {
-        if (run.gauges.contains(alias)) throw HostError("a gauge is already called " + alias);
-        run.gauges[alias] = &run.host.createGauge(full.substr(0, bang), full.substr(bang + 1), alias);
+        for (const auto& [name, gauge] : run.gauges) {
+            if (sameIgnoringCase(name, alias)) throw HostError("a gauge is already called " + name);
+        }
+        const std::string module = full.substr(0, bang);
+        const Module* loaded = run.host.findModule(module);
+        if (loaded == nullptr) throw HostError("module " + module + " is not loaded; add `load " + module + "` before this line");
+        run.gauges[alias] = &run.host.createGauge(loaded->name(), gaugeNamed(*loaded, full.substr(bang + 1)).gaugeName, alias);
     };
 }
 

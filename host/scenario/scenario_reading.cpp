@@ -48,6 +48,13 @@ std::vector<Token> tokenize(const std::string& line, const Location& at) {
             bool closed = false;
             while (i < line.size()) {
                 if (line[i] == '\\' && i + 1 < line.size()) {
+                    // Only what quotedText escapes: any other escape is a mistake that would
+                    // otherwise lose its backslash unseen.
+                    if (line[i + 1] != '"' && line[i + 1] != '\\') {
+                        throw ScenarioFault({at.file, at.line, static_cast<int>(i) + 1},
+                                            "unknown escape \\" + printableText(line.substr(i + 1, 1)) +
+                                                " in a text; only \\\" and \\\\ are escapes");
+                    }
                     text += line[i + 1];
                     i += 2;
                 } else if (line[i] == '"') {
@@ -170,11 +177,13 @@ std::string LineReader::text(const std::string& expected) {
 
 std::string LineReader::alias() {
     const Token& token = take("a gauge name");
-    if (token.quoted || !aliases_.contains(token.text)) {
+    // Names match in any case; the step uses the name as its gauge line wrote it.
+    const auto defined = std::ranges::find_if(aliases_, [&](const std::string& alias) { return sameIgnoringCase(alias, token.text); });
+    if (token.quoted || defined == aliases_.end()) {
         failAt(token, "no gauge " + quotedText(token.text) + " is created before this line; create it with \"gauge " +
                           token.text + " = Module!Gauge\"");
     }
-    return token.text;
+    return *defined;
 }
 
 std::uint32_t LineReader::hostVariable() {
