@@ -11,7 +11,7 @@
 
 #include "base/nearest_names.h"
 #include "base/text.h"
-#include "render/typeface.h"
+#include "render/canvas.h"
 #include "runtime/frame_names.h"
 
 namespace gaugehost::render {
@@ -83,7 +83,7 @@ Image transparentBlack(const Bitmap& bitmap) {
 enum class LabelPlace { TopRunningOver, TopInside, BottomInside };
 
 // An outline with the first of its labels that fits, on a dark backing so that it reads on any panel.
-void markBox(Image& image, Typeface& labels, Rectangle box, Rgba colour, std::initializer_list<std::string> choices,
+void markBox(Image& image, TextFace& labels, Rectangle box, Rgba colour, std::initializer_list<std::string> choices,
              LabelPlace place) {
     image.outlineRectangle(box.x, box.y, box.width, box.height, colour);
     constexpr int kBackingHeight = marks::kLabelSize + 3;
@@ -98,7 +98,7 @@ void markBox(Image& image, Typeface& labels, Rectangle box, Rgba colour, std::in
     for (int y = top; y < top + kBackingHeight; ++y) {
         for (int x = box.x + 1; x < box.x + 1 + width; ++x) image.blend(x, y, marks::kLabelBacking);
     }
-    labels.draw(image, *label, box.x + 3, top + marks::kLabelSize, [colour](std::size_t) { return colour; });
+    drawText(image, labels, *label, box.x + 3, top + marks::kLabelSize, [colour](std::size_t) { return colour; });
 }
 
 // The arrow cursors as one character, for areas too small for their names.
@@ -114,7 +114,7 @@ std::string cursorSymbol(gauge::SINT32 cursor) {
 
 // The gauge's box with its name (and the whole gauge's tooltip), then each mouse area: parents
 // with their tooltips by name, children with their cursors.
-void drawOverlay(Image& image, Typeface& labels, const PlacedGauge& placed) {
+void markGauge(Image& image, TextFace& labels, const PlacedGauge& placed) {
     const GaugeInstance& gauge = *placed.gauge;
     const double scaleX = static_cast<double>(placed.width) / gauge.width();
     const double scaleY = static_cast<double>(placed.height) / gauge.height();
@@ -272,34 +272,59 @@ std::vector<std::string> PanelLayout::warnings() const {
     return all;
 }
 
-Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, std::optional<std::uint32_t> activeSelection,
-                 bool overlay) {
-    Image image(layout.width, layout.height, layout.window->backgroundColour.value_or(Rgba{0, 0, 0, 255}));
-    if (layout.background) drawResized(image, *layout.background, 0, 0, layout.width, layout.height);
-    Typeface labels(font_file::kLabels);
-    labels.setPixelSize(marks::kLabelSize);
+Canvas windowCanvas(const WindowLayout& layout, GaugeRenderer& renderer, PictureStore& pictures) {
+    Image base(layout.width, layout.height, layout.window->backgroundColour.value_or(Rgba{0, 0, 0, 255}));
+    if (layout.background) {
+        const Image& bitmap = *layout.background;
+        Picture backdrop{.left = 0, .top = 0, .width = bitmap.width(), .height = bitmap.height(), .texels = {}};
+        backdrop.texels.resize(bitmap.pixels().size());
+        // Each pixel is opaque or fully transparent, so its straight colour is its premultiplied one.
+        std::transform(bitmap.pixels().begin(), bitmap.pixels().end(), backdrop.texels.begin(),
+                       [](Rgba pixel) { return pixel.a == 0 ? Texel{} : Texel{pixel.r, pixel.g, pixel.b, 255}; });
+        const Placement stretched{.originX = 0, .originY = 0,
+                                  .scaleX = static_cast<double>(layout.width) / bitmap.width(),
+                                  .scaleY = static_cast<double>(layout.height) / bitmap.height(),
+                                  .clip = {0, 0, layout.width, layout.height},
+                                  .gaugeArea = {0, 0, bitmap.width(), bitmap.height()}};
+        compose(base, placePicture(backdrop, 0, 0, stretched), 0, 0, stretched.clip);
+    }
+    std::vector<GaugePlace> places;
     for (const PlacedGauge& placed : layout.gauges) {
         if (placed.gauge != nullptr) {
-            drawResized(image, renderer.draw(*placed.gauge, activeSelection), placed.x, placed.y, placed.width, placed.height);
+            places.push_back({.gauge = placed.gauge, .x = placed.x, .y = placed.y, .width = static_cast<double>(placed.width),
+                              .height = static_cast<double>(placed.height)});
         } else {
-            markBox(image, labels, {placed.x, placed.y, placed.width, placed.height}, marks::kMissingGauge, {placed.name},
+            renderer.labels().setPixelSize(marks::kLabelSize);
+            markBox(base, renderer.labels(), {placed.x, placed.y, placed.width, placed.height}, marks::kMissingGauge, {placed.name},
                     LabelPlace::TopRunningOver);
         }
     }
-    if (overlay) {
-        // The window's ident is the PanelWindowId the gauges address; a number names its window.
-        const std::string& ident = layout.window->ident;
-        std::string label = "window " + ident;
-        gauge::PanelWindowId id = 0;
-        if (const auto [end, error] = std::from_chars(ident.data(), ident.data() + ident.size(), id);
-            error == std::errc{} && end == ident.data() + ident.size()) {
-            if (const std::string name = windowName(id); name != ident) label += " " + name;
-        }
-        markBox(image, labels, {0, 0, layout.width, layout.height}, marks::kWindow, {label}, LabelPlace::BottomInside);
-        for (const PlacedGauge& placed : layout.gauges) {
-            if (placed.gauge != nullptr) drawOverlay(image, labels, placed);
-        }
+    return Canvas(renderer, pictures, std::move(base), std::move(places));
+}
+
+void drawOverlay(Image& image, const WindowLayout& layout, GaugeRenderer& renderer) {
+    TextFace& labels = renderer.labels();
+    labels.setPixelSize(marks::kLabelSize);
+    // The window's ident is the PanelWindowId the gauges address; a number names its window.
+    const std::string& ident = layout.window->ident;
+    std::string label = "window " + ident;
+    gauge::PanelWindowId id = 0;
+    if (const auto [end, error] = std::from_chars(ident.data(), ident.data() + ident.size(), id);
+        error == std::errc{} && end == ident.data() + ident.size()) {
+        if (const std::string name = windowName(id); name != ident) label += " " + name;
     }
+    markBox(image, labels, {0, 0, layout.width, layout.height}, marks::kWindow, {label}, LabelPlace::BottomInside);
+    for (const PlacedGauge& placed : layout.gauges) {
+        if (placed.gauge != nullptr) markGauge(image, labels, placed);
+    }
+}
+
+Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, PictureStore& pictures,
+                 std::optional<std::uint32_t> activeSelection, bool overlay) {
+    Canvas canvas = windowCanvas(layout, renderer, pictures);
+    canvas.update(activeSelection);
+    Image image = canvas.image();
+    if (overlay) drawOverlay(image, layout, renderer);
     return image;
 }
 

@@ -62,23 +62,6 @@ int toGauge(int at, int place, int placeSize, int gaugeSize) {
     return static_cast<int>(std::floor(static_cast<double>(at - place) * gaugeSize / std::max(placeSize, 1)));
 }
 
-// What the window's gauges show, element by element: a window whose gauges show the same is not
-// drawn again, which spares most frames the drawing's cost.
-std::string drawnState(const render::WindowLayout& layout, std::optional<std::uint32_t> activeSelection) {
-    std::string state = activeSelection ? std::to_string(*activeSelection) : "-";
-    for (const auto& placed : layout.gauges) {
-        if (placed.gauge == nullptr) continue;
-        for (const ElementState& element : placed.gauge->elements()) {
-            char values[256];
-            std::snprintf(values, sizeof values, "|%d %d %d %a %a %a %a %a %a %a %a %a ", element.kind, element.hidden,
-                          element.picture.value_or(-2), element.needleValue, element.needleAngle, element.sliderX, element.sliderY,
-                          element.stripX, element.stripY, element.spriteX, element.spriteY, element.spriteRotation);
-            state += values + element.text;
-        }
-    }
-    return state;
-}
-
 }  // namespace
 
 struct BenchSession::Bench {
@@ -86,6 +69,9 @@ struct BenchSession::Bench {
     AircraftModel model{host};
     std::unique_ptr<render::PanelLayout> layout;
     std::vector<render::WindowLayout> windows;
+    // Each window's canvas, made when the window is first drawn: it redraws only what changed.
+    render::PictureStore pictures;
+    std::map<std::string, render::Canvas> canvases;
 };
 
 BenchSession::BenchSession(ModuleFolders moduleFolders, std::filesystem::path config, bool model)
@@ -108,7 +94,6 @@ void BenchSession::load() {
     recording_ = {};
     pressed_.reset();
     frames_.clear();
-    drawnStates_.clear();
 
     host.provideGpsRecord(kGpsRecordSize);
     const auto size = static_cast<std::uint32_t>(kGpsRecordSize);
@@ -361,15 +346,19 @@ void BenchSession::redraw() {
     drawnChanges_ = changes_;
     for (const auto& layout : bench_->windows) {
         if (!isOpen(*layout.window)) continue;
-        std::string shows = drawnState(layout, bench_->host.activeSelection());
-        std::string& drawn = drawnStates_[layout.window->section];
-        if (frames_.contains(layout.window->section) && drawn == shows) continue;
-        drawn = std::move(shows);
-        const render::Image image = render::drawWindow(layout, *renderer_, bench_->host.activeSelection());
-        std::string rgba(reinterpret_cast<const char*>(image.pixels().data()), image.pixels().size() * sizeof(render::Rgba));
-        WindowPixels& frame = frames_[layout.window->section];
-        if (frame.rgba == rgba) continue;
-        frame = {.width = image.width(), .height = image.height(), .version = frame.version + 1, .rgba = std::move(rgba)};
+        const std::string& section = layout.window->section;
+        auto canvas = bench_->canvases.find(section);
+        if (canvas == bench_->canvases.end()) {
+            canvas = bench_->canvases.emplace(section, render::windowCanvas(layout, *renderer_, bench_->pictures)).first;
+        }
+        const bool changed = !canvas->second.update(bench_->host.activeSelection()).empty();
+        WindowPixels& frame = frames_[section];
+        if (!changed && !frame.rgba.empty()) continue;
+        const render::Image& image = canvas->second.image();
+        frame.width = image.width();
+        frame.height = image.height();
+        ++frame.version;
+        frame.rgba.assign(reinterpret_cast<const char*>(image.pixels().data()), image.pixels().size() * sizeof(render::Rgba));
     }
 }
 

@@ -45,6 +45,7 @@ struct MainPanel {
     gaugehost::render::PanelLayout layout{host, {GAUGE_BENCH_MODULE_DIR}, config};
     gaugehost::render::WindowLayout window = layout.layOut(config.windows.front());
     gaugehost::render::GaugeRenderer renderer;
+    gaugehost::render::PictureStore pictures;
 
     MainPanel() { host.runCycles(1); }
 };
@@ -52,7 +53,7 @@ struct MainPanel {
 void DrawMainPanel(benchmark::State& state) {
     MainPanel panel;
     for (auto _ : state) {
-        auto image = gaugehost::render::drawWindow(panel.window, panel.renderer, std::nullopt);
+        auto image = gaugehost::render::drawWindow(panel.window, panel.renderer, panel.pictures, std::nullopt);
         benchmark::DoNotOptimize(image.pixels().data());
     }
     state.counters["pixels"] = static_cast<double>(panel.window.width) * panel.window.height;
