@@ -323,7 +323,7 @@ Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, PictureSto
                  std::optional<std::uint32_t> activeSelection, bool overlay) {
     Canvas canvas = windowCanvas(layout, renderer, pictures);
     canvas.update(activeSelection);
-    Image image = canvas.image();
+    Image image = canvas.release();
     if (overlay) drawOverlay(image, layout, renderer);
     return image;
 }

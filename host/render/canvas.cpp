@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace gaugehost::render {
 namespace {
@@ -27,17 +28,19 @@ std::optional<int> wholePixels(double value) {
     return static_cast<int>(std::lround(value));
 }
 
-// The two parts of a mask: where the strip or texture shows, and the colours drawn over it.
+// The two parts of a mask: where the strip or texture shows, and the colours drawn over it. A
+// part with nothing in it is no picture at all, so that nothing is placed for it.
 Picture maskPart(const Bitmap& mask, bool showing) {
     Picture part{.left = 0, .top = 0, .width = mask.width, .height = mask.height, .texels = {}};
     part.texels.resize(mask.pixels.size());
+    bool any = false;
     for (std::size_t i = 0; i < mask.pixels.size(); ++i) {
         const std::uint32_t colour = mask.pixels[i];
-        if (colour == kPureBlack) continue;
-        if (showing && colour == kMaskShows) part.texels[i] = {255, 255, 255, 255};
-        if (!showing && colour != kMaskShows) part.texels[i] = opaqueTexel(colour);
+        if (colour == kPureBlack || (colour == kMaskShows) != showing) continue;
+        part.texels[i] = showing ? Texel{255, 255, 255, 255} : opaqueTexel(colour);
+        any = true;
     }
-    return part;
+    return any ? part : Picture{};
 }
 
 // Canvas pixel centres back to gauge coordinates: g = x · a + b on each axis.
@@ -226,21 +229,9 @@ Canvas::~Canvas() = default;
 
 void Canvas::place(Image base, std::vector<GaugePlace> places) {
     base_ = std::move(base);
-    image_ = Image(base_.width(), base_.height());
-    std::vector<Placed> kept;
-    for (const GaugePlace& place : places) {
-        const Placement placement = placementOf(place, base_);
-        const auto same = std::find_if(placed_.begin(), placed_.end(), [&](const Placed& old) {
-            return old.place == place && old.placement == placement;
-        });
-        if (same != placed_.end()) {
-            kept.push_back(std::move(*same));
-            placed_.erase(same);
-        } else {
-            kept.push_back({.place = place, .placement = placement, .ready = false, .elements = {}});
-        }
-    }
-    placed_ = std::move(kept);
+    image_ = Image();
+    placed_.clear();
+    for (const GaugePlace& place : places) placed_.push_back({.place = place, .placement = placementOf(place, base_), .ready = false, .elements = {}});
     drawn_ = false;
 }
 
@@ -442,6 +433,10 @@ void Canvas::drawElement(Placed& placed, std::size_t index, const Rect& clip) {
 
 void Canvas::redraw(const Rect& area) {
     copyRegion(image_, base_, area);
+    drawGauges(area);
+}
+
+void Canvas::drawGauges(const Rect& area) {
     for (Placed& placed : placed_) {
         const Rect clip = intersection(area, placed.placement.clip);
         if (clip.empty()) continue;
@@ -471,12 +466,21 @@ const std::vector<Rect>& Canvas::update(std::optional<std::uint32_t> activeSelec
         }
     }
     if (!drawn_) {
+        // Everything: the base copied whole, every gauge over it.
+        image_ = base_;
         damage_.assign(1, {0, 0, image_.width(), image_.height()});
+        drawGauges(damage_.front());
         drawn_ = true;
+        return damage_;
     }
     mergeOverlapping(damage_);
     for (const Rect& area : damage_) redraw(area);
     return damage_;
+}
+
+Image Canvas::release() {
+    drawn_ = false;
+    return std::exchange(image_, Image());
 }
 
 void Canvas::redrawAll(std::optional<std::uint32_t> activeSelection) {

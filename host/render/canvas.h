@@ -54,11 +54,13 @@ public:
     const std::vector<Rect>& update(std::optional<std::uint32_t> activeSelection);
     // Every element drawn again from the prepared pictures.
     void redrawAll(std::optional<std::uint32_t> activeSelection);
-    // New places and base (a window resized): the prepared pictures of every gauge whose place
-    // changed are dropped, and the next update draws everything.
+    // New places and base (a window resized): every prepared picture is dropped, as it was made
+    // for the old places, and the next update draws everything.
     void place(Image base, std::vector<GaugePlace> places);
 
     const Image& image() const { return image_; }
+    // The picture taken out, for a drawing made once: the canvas is left empty and draws anew.
+    Image release();
     // What the canvas keeps prepared: its gauges' placed pictures and the two images.
     std::size_t preparedBytes() const;
 
@@ -75,7 +77,9 @@ private:
     Moved movedPicture(Placed& placed, std::size_t index, const ElementLook& look);
     Rect boundsOf(Placed& placed, std::size_t index, const ElementLook& look);
     void drawElement(Placed& placed, std::size_t index, const Rect& clip);
+    // The base copied into the area, then every element over it, clipped to it.
     void redraw(const Rect& area);
+    void drawGauges(const Rect& area);
     const Picture& readout(Placed& placed, std::size_t index, const ElementLook& look);
 
     GaugeRenderer& renderer_;

@@ -1,6 +1,7 @@
 #include "render/compositing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -58,10 +59,11 @@ inline std::int64_t fixedOf(double value) {
 // A canvas coordinate bounded to what an int holds comfortably, for mappings far off the canvas.
 inline int boundedPixel(double value) { return static_cast<int>(std::clamp(value, -1e7, 1e7)); }
 
-// One output pixel's share of each source texel along one axis.
+// One output pixel's share of each source texel along one axis: pixel i takes texels start[i],
+// start[i] + 1, … with the weights first[i] … first[i + 1] − 1.
 struct Taps {
-    std::vector<std::uint32_t> first;  // per output pixel: its first entry in `texel`/`weight`
-    std::vector<int> texel;
+    std::vector<std::uint32_t> first;
+    std::vector<int> start;
     std::vector<std::uint32_t> weight;  // kWholeWeight is the whole pixel
     int lowest = 0, highest = -1;       // the source texels any output pixel takes
 };
@@ -74,35 +76,39 @@ Taps tapsFor(int from, int to, double origin, double scale, int at, int size, in
     const int samples = std::clamp(static_cast<int>(std::ceil(1 / scale)), 1, 16);
     const int firstTexel = std::max(0, gaugeFrom), endTexel = std::min(size, gaugeTo);
     taps.lowest = endTexel;
-    std::vector<std::pair<int, double>> shares;
+    std::vector<double> shares;
     for (int pixel = from; pixel < to; ++pixel) {
-        taps.first.push_back(static_cast<std::uint32_t>(taps.texel.size()));
+        taps.first.push_back(static_cast<std::uint32_t>(taps.weight.size()));
+        int low = endTexel, high = firstTexel - 1;
         shares.clear();
-        for (int sample = 0; sample < samples; ++sample) {
-            const double u = (pixel + (sample + 0.5) / samples - origin) / scale - 0.5 - at;
-            if (!(u > -1 && u < size)) continue;
-            const double left = std::floor(u), fraction = u - left;
-            const int texel = static_cast<int>(left);
-            for (const auto& [index, share] : {std::pair{texel, 1 - fraction}, std::pair{texel + 1, fraction}}) {
-                if (share <= 0 || index < firstTexel || index >= endTexel) continue;
-                const auto same = std::find_if(shares.begin(), shares.end(), [index](const auto& s) { return s.first == index; });
-                if (same != shares.end()) {
-                    same->second += share / samples;
-                } else {
-                    shares.emplace_back(index, share / samples);
-                }
+        // The texels the samples fall between, then each one's share.
+        const auto each = [&](auto&& take) {
+            for (int sample = 0; sample < samples; ++sample) {
+                const double u = (pixel + (sample + 0.5) / samples - origin) / scale - 0.5 - at;
+                if (!(u > -1 && u < size)) continue;
+                const double left = std::floor(u), fraction = u - left;
+                const int texel = static_cast<int>(left);
+                take(texel, (1 - fraction) / samples);
+                take(texel + 1, fraction / samples);
             }
+        };
+        each([&](int texel, double share) {
+            if (share <= 0 || texel < firstTexel || texel >= endTexel) return;
+            low = std::min(low, texel);
+            high = std::max(high, texel);
+        });
+        if (high >= low) {
+            shares.assign(static_cast<std::size_t>(high - low + 1), 0.0);
+            each([&](int texel, double share) {
+                if (share > 0 && texel >= low && texel <= high) shares[static_cast<std::size_t>(texel - low)] += share;
+            });
+            for (const double share : shares) taps.weight.push_back(static_cast<std::uint32_t>(std::lround(share * kWholeWeight)));
+            taps.lowest = std::min(taps.lowest, low);
+            taps.highest = std::max(taps.highest, high);
         }
-        for (const auto& [index, share] : shares) {
-            const auto weight = static_cast<std::uint32_t>(std::lround(share * kWholeWeight));
-            if (weight == 0) continue;
-            taps.texel.push_back(index);
-            taps.weight.push_back(weight);
-            taps.lowest = std::min(taps.lowest, index);
-            taps.highest = std::max(taps.highest, index);
-        }
+        taps.start.push_back(low);
     }
-    taps.first.push_back(static_cast<std::uint32_t>(taps.texel.size()));
+    taps.first.push_back(static_cast<std::uint32_t>(taps.weight.size()));
     return taps;
 }
 
@@ -134,9 +140,14 @@ Texel opaqueTexel(std::uint32_t rgb) {
 Picture pictureOf(const Bitmap& bitmap, bool blackTransparent) {
     Picture picture{.left = 0, .top = 0, .width = bitmap.width, .height = bitmap.height, .texels = {}};
     picture.texels.resize(bitmap.pixels.size());
+    // 0x00RRGGBB to the bytes r, g, b, 255 as one word, without a branch, so that the loop vectorizes.
+    static_assert(std::endian::native == std::endian::little, "a texel's bytes r, g, b, a are the word's low to high bytes");
+    const std::uint32_t transparentBlack = blackTransparent ? 1 : 0;
     for (std::size_t i = 0; i < bitmap.pixels.size(); ++i) {
         const std::uint32_t rgb = bitmap.pixels[i];
-        if (!(blackTransparent && rgb == kPureBlack)) picture.texels[i] = opaqueTexel(rgb);
+        const std::uint32_t shows = (rgb != kPureBlack ? 1u : 0u) | (transparentBlack ^ 1u);
+        const std::uint32_t bytes = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16 | 0xFF000000u;
+        picture.texels[i] = std::bit_cast<Texel>(bytes & (0u - shows));
     }
     return picture;
 }
@@ -181,8 +192,8 @@ Picture placePicture(const Picture& source, int atX, int atY, const Placement& p
     const double sx = placement.scaleX, sy = placement.scaleY;
     const Rect reach{boundedPixel(std::floor(placement.originX + (atX - 0.5) * sx)),
                      boundedPixel(std::floor(placement.originY + (atY - 0.5) * sy)),
-                     boundedPixel(std::ceil(placement.originX + (atX + source.width + 0.5) * sx)) + 1,
-                     boundedPixel(std::ceil(placement.originY + (atY + source.height + 0.5) * sy)) + 1};
+                     boundedPixel(std::ceil(placement.originX + (atX + source.width + 0.5) * sx)),
+                     boundedPixel(std::ceil(placement.originY + (atY + source.height + 0.5) * sy))};
     const Rect area = intersection(reach, placement.clip);
     if (area.empty()) return placed;
     const Rect& gauge = placement.gaugeArea;
@@ -192,47 +203,41 @@ Picture placePicture(const Picture& source, int atX, int atY, const Placement& p
     placed.texels.resize(static_cast<std::size_t>(area.width()) * area.height());
     if (columns.highest < columns.lowest || rows.highest < rows.lowest) return placed;
 
-    // Across first, each source row the rows take, into 8.8 fixed point; then down.
-    const int width = area.width(), sourceRows = rows.highest - rows.lowest + 1;
-    std::vector<std::uint16_t> across(static_cast<std::size_t>(sourceRows) * width * 4);
-    for (int row = 0; row < sourceRows; ++row) {
-        const Texel* line = &source.at(0, rows.lowest + row);
-        std::uint16_t* out = &across[static_cast<std::size_t>(row) * width * 4];
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t r = 0, g = 0, b = 0, a = 0;
-            for (std::uint32_t tap = columns.first[x]; tap < columns.first[x + 1]; ++tap) {
-                const Texel texel = line[columns.texel[tap]];
-                const std::uint32_t weight = columns.weight[tap];
-                r += texel.r * weight;
-                g += texel.g * weight;
-                b += texel.b * weight;
-                a += texel.a * weight;
-            }
-            constexpr int kKeep = kWeightBits - 8;
-            out[4 * x] = static_cast<std::uint16_t>(std::min<std::uint32_t>((r + (1u << (kKeep - 1))) >> kKeep, 0xFF00));
-            out[4 * x + 1] = static_cast<std::uint16_t>(std::min<std::uint32_t>((g + (1u << (kKeep - 1))) >> kKeep, 0xFF00));
-            out[4 * x + 2] = static_cast<std::uint16_t>(std::min<std::uint32_t>((b + (1u << (kKeep - 1))) >> kKeep, 0xFF00));
-            out[4 * x + 3] = static_cast<std::uint16_t>(std::min<std::uint32_t>((a + (1u << (kKeep - 1))) >> kKeep, 0xFF00));
-        }
-    }
-    std::vector<std::uint32_t> sum(static_cast<std::size_t>(width) * 4);
+    // Down first: each output row from the source rows it takes, over every source column the
+    // columns take, into 8.8 fixed point (a plain loop over bytes, which the compiler vectorizes);
+    // then across, from the few columns each output pixel takes.
+    const int width = area.width(), firstColumn = columns.lowest;
+    const auto channels = static_cast<std::size_t>(columns.highest - columns.lowest + 1) * 4;
+    std::vector<std::uint32_t> sum(channels);
+    std::vector<std::uint16_t> down(channels);
+    constexpr int kShift = kWeightBits + 8;
     for (int y = 0; y < area.height(); ++y) {
         std::fill(sum.begin(), sum.end(), 0u);
         for (std::uint32_t tap = rows.first[y]; tap < rows.first[y + 1]; ++tap) {
-            const std::uint16_t* line = &across[static_cast<std::size_t>(rows.texel[tap] - rows.lowest) * width * 4];
+            const int row = rows.start[y] + static_cast<int>(tap - rows.first[y]);
+            const auto* line = reinterpret_cast<const std::uint8_t*>(&source.at(firstColumn, row));
             const std::uint32_t weight = rows.weight[tap];
-            for (int i = 0; i < width * 4; ++i) sum[i] += line[i] * weight;
+            for (std::size_t i = 0; i < channels; ++i) sum[i] += line[i] * weight;
         }
+        // The weights sum to a whole pixel at most (and rounding's few 65536ths), so each sum keeps
+        // within 16 bits here, and a row of them within 32 bits across.
+        for (std::size_t i = 0; i < channels; ++i) down[i] = static_cast<std::uint16_t>((sum[i] + 128) >> 8);
         Texel* out = &placed.texels[static_cast<std::size_t>(y) * width];
-        constexpr int kShift = kWeightBits + 8;
         for (int x = 0; x < width; ++x) {
-            const auto channel = [&](int i) {
-                return std::min<std::uint32_t>((sum[4 * x + i] + (1u << (kShift - 1))) >> kShift, 255);
-            };
-            const std::uint32_t alpha = channel(3);
+            std::uint32_t r = 0, g = 0, b = 0, a = 0;
+            const std::uint16_t* texel = &down[static_cast<std::size_t>(columns.start[x] - firstColumn) * 4];
+            for (std::uint32_t tap = columns.first[x]; tap < columns.first[x + 1]; ++tap, texel += 4) {
+                const std::uint32_t weight = columns.weight[tap];
+                r += texel[0] * weight;
+                g += texel[1] * weight;
+                b += texel[2] * weight;
+                a += texel[3] * weight;
+            }
+            const auto level = [](std::uint32_t total) { return std::min<std::uint32_t>((total + (1u << (kShift - 1))) >> kShift, 255); };
+            const std::uint32_t alpha = level(a);
             // Rounding may not lift a premultiplied channel above its alpha.
-            out[x] = {static_cast<std::uint8_t>(std::min(channel(0), alpha)), static_cast<std::uint8_t>(std::min(channel(1), alpha)),
-                      static_cast<std::uint8_t>(std::min(channel(2), alpha)), static_cast<std::uint8_t>(alpha)};
+            out[x] = {static_cast<std::uint8_t>(std::min(level(r), alpha)), static_cast<std::uint8_t>(std::min(level(g), alpha)),
+                      static_cast<std::uint8_t>(std::min(level(b), alpha)), static_cast<std::uint8_t>(alpha)};
         }
     }
     return placed;

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
@@ -14,10 +15,11 @@
 namespace gaugehost::render {
 namespace {
 
-// Written for speed: the fastest zlib level, rows filtered by their left neighbour, which packs
-// drawings of flat colour nearly as well as libpng's per-row choice at a fraction of its time.
+// Written for speed: zlib's fastest level and rows left unfiltered. On the bench's drawings (flat
+// colour, long runs) this came out both faster and smaller than filtering by the left or upper
+// neighbour at that level, and smaller than libpng's default level with its per-row filter choice.
 constexpr int kCompressionLevel = Z_BEST_SPEED;
-constexpr int kFilters = PNG_FILTER_SUB;
+constexpr int kFilters = PNG_FILTER_NONE;
 
 struct PngFailure {
     char message[256] = {};
@@ -31,9 +33,9 @@ extern "C" void pngWriteFailed(png_structp png, png_const_charp message) {
 
 extern "C" void pngWriteWarned(png_structp, png_const_charp) {}
 
-// 8-bit RGBA rows to the stream. libpng reports its errors by a long jump back here, so nothing in
+// 8-bit RGB or RGBA rows to the stream. libpng reports its errors by a long jump back here, so nothing in
 // this frame has a destructor to skip; false with the message in `failure` when it fails.
-bool writeRows(const Image& image, std::FILE* stream, PngFailure& failure) {
+bool writeRows(const Image& image, bool opaque, std::FILE* stream, PngFailure& failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, pngWriteFailed, pngWriteWarned);
     if (png == nullptr) {
         std::snprintf(failure.message, sizeof failure.message, "libpng cannot start");
@@ -49,8 +51,11 @@ bool writeRows(const Image& image, std::FILE* stream, PngFailure& failure) {
     png_set_compression_level(png, kCompressionLevel);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, kFilters);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
+    // An opaque drawing leaves out its alpha: a quarter less to compress.
+    if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);
     for (int y = 0; y < image.height(); ++y) {
         png_write_row(png, reinterpret_cast<png_const_bytep>(&image.at(0, y)));
     }
@@ -62,7 +67,8 @@ bool writeRows(const Image& image, std::FILE* stream, PngFailure& failure) {
 void writeTo(const Image& image, std::FILE* stream, const std::string& name) {
     if (image.width() == 0 || image.height() == 0) throw HostError("cannot write " + name + ": the drawing is empty");
     PngFailure failure;
-    if (!writeRows(image, stream, failure)) throw HostError("cannot write " + name + ": " + failure.message);
+    const bool opaque = std::all_of(image.pixels().begin(), image.pixels().end(), [](Rgba pixel) { return pixel.a == 255; });
+    if (!writeRows(image, opaque, stream, failure)) throw HostError("cannot write " + name + ": " + failure.message);
     if (std::fflush(stream) != 0) throw HostError("cannot write " + name);
 }
 
