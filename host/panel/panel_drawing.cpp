@@ -322,8 +322,7 @@ void drawOverlay(Image& image, const WindowLayout& layout, GaugeRenderer& render
 Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, PictureStore& pictures,
                  std::optional<std::uint32_t> activeSelection, bool overlay) {
     Canvas canvas = windowCanvas(layout, renderer, pictures);
-    canvas.update(activeSelection);
-    Image image = canvas.release();
+    Image image = canvas.drawOnce(activeSelection);
     if (overlay) drawOverlay(image, layout, renderer);
     return image;
 }

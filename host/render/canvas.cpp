@@ -230,6 +230,7 @@ Canvas::~Canvas() = default;
 void Canvas::place(Image base, std::vector<GaugePlace> places) {
     base_ = std::move(base);
     image_ = Image();
+    spent_ = false;
     placed_.clear();
     for (const GaugePlace& place : places) placed_.push_back({.place = place, .placement = placementOf(place, base_), .ready = false, .elements = {}});
     drawn_ = false;
@@ -467,7 +468,7 @@ const std::vector<Rect>& Canvas::update(std::optional<std::uint32_t> activeSelec
     }
     if (!drawn_) {
         // Everything: the base copied whole, every gauge over it.
-        image_ = base_;
+        image_ = spent_ ? std::move(base_) : base_;
         damage_.assign(1, {0, 0, image_.width(), image_.height()});
         drawGauges(damage_.front());
         drawn_ = true;
@@ -478,8 +479,9 @@ const std::vector<Rect>& Canvas::update(std::optional<std::uint32_t> activeSelec
     return damage_;
 }
 
-Image Canvas::release() {
-    drawn_ = false;
+Image Canvas::drawOnce(std::optional<std::uint32_t> activeSelection) {
+    spent_ = true;
+    update(activeSelection);
     return std::exchange(image_, Image());
 }
 

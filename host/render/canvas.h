@@ -59,8 +59,9 @@ public:
     void place(Image base, std::vector<GaugePlace> places);
 
     const Image& image() const { return image_; }
-    // The picture taken out, for a drawing made once: the canvas is left empty and draws anew.
-    Image release();
+    // For a drawing made once: every element drawn straight over the base, which becomes the
+    // picture returned. The canvas is spent: it has no base left to draw on.
+    Image drawOnce(std::optional<std::uint32_t> activeSelection);
     // What the canvas keeps prepared: its gauges' placed pictures and the two images.
     std::size_t preparedBytes() const;
 
@@ -87,6 +88,7 @@ private:
     Image base_, image_;
     std::vector<Placed> placed_;
     bool drawn_ = false;
+    bool spent_ = false;  // drawOnce took the base
     ElementLook next_;
     std::vector<Rect> damage_;
 };

@@ -139,15 +139,15 @@ Texel opaqueTexel(std::uint32_t rgb) {
 
 Picture pictureOf(const Bitmap& bitmap, bool blackTransparent) {
     Picture picture{.left = 0, .top = 0, .width = bitmap.width, .height = bitmap.height, .texels = {}};
-    picture.texels.resize(bitmap.pixels.size());
-    // 0x00RRGGBB to the bytes r, g, b, 255 as one word, without a branch, so that the loop vectorizes.
+    // Filled as it is made, not zeroed first: large pictures cost their memory's bandwidth.
+    picture.texels.reserve(bitmap.pixels.size());
+    // 0x00RRGGBB to the bytes r, g, b, 255 as one word, without a branch.
     static_assert(std::endian::native == std::endian::little, "a texel's bytes r, g, b, a are the word's low to high bytes");
     const std::uint32_t transparentBlack = blackTransparent ? 1 : 0;
-    for (std::size_t i = 0; i < bitmap.pixels.size(); ++i) {
-        const std::uint32_t rgb = bitmap.pixels[i];
+    for (const std::uint32_t rgb : bitmap.pixels) {
         const std::uint32_t shows = (rgb != kPureBlack ? 1u : 0u) | (transparentBlack ^ 1u);
         const std::uint32_t bytes = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16 | 0xFF000000u;
-        picture.texels[i] = std::bit_cast<Texel>(bytes & (0u - shows));
+        picture.texels.push_back(std::bit_cast<Texel>(bytes & (0u - shows)));
     }
     return picture;
 }
@@ -179,10 +179,10 @@ Picture placePicture(const Picture& source, int atX, int atY, const Placement& p
                                        placement.clip);
         if (area.empty()) return placed;
         placed = {.left = area.left, .top = area.top, .width = area.width(), .height = area.height(), .texels = {}};
-        placed.texels.resize(static_cast<std::size_t>(area.width()) * area.height());
+        placed.texels.reserve(static_cast<std::size_t>(area.width()) * area.height());
         for (int y = 0; y < area.height(); ++y) {
             const Texel* from = &source.at(area.left - originX - atX, area.top + y - originY - atY);
-            std::memcpy(&placed.texels[static_cast<std::size_t>(y) * area.width()], from, static_cast<std::size_t>(area.width()) * sizeof(Texel));
+            placed.texels.insert(placed.texels.end(), from, from + area.width());
         }
         return placed;
     }
@@ -200,8 +200,12 @@ Picture placePicture(const Picture& source, int atX, int atY, const Placement& p
     const Taps columns = tapsFor(area.left, area.right, placement.originX, sx, atX, source.width, gauge.left - atX, gauge.right - atX);
     const Taps rows = tapsFor(area.top, area.bottom, placement.originY, sy, atY, source.height, gauge.top - atY, gauge.bottom - atY);
     placed = {.left = area.left, .top = area.top, .width = area.width(), .height = area.height(), .texels = {}};
-    placed.texels.resize(static_cast<std::size_t>(area.width()) * area.height());
-    if (columns.highest < columns.lowest || rows.highest < rows.lowest) return placed;
+    if (columns.highest < columns.lowest || rows.highest < rows.lowest) {
+        placed.texels.resize(static_cast<std::size_t>(area.width()) * area.height());
+        return placed;
+    }
+    // Filled row by row as it is made, not zeroed first.
+    placed.texels.reserve(static_cast<std::size_t>(area.width()) * area.height());
 
     // Down first: each output row from the source rows it takes, over every source column the
     // columns take, into 8.8 fixed point (a plain loop over bytes, which the compiler vectorizes);
@@ -222,7 +226,6 @@ Picture placePicture(const Picture& source, int atX, int atY, const Placement& p
         // The weights sum to a whole pixel at most (and rounding's few 65536ths), so each sum keeps
         // within 16 bits here, and a row of them within 32 bits across.
         for (std::size_t i = 0; i < channels; ++i) down[i] = static_cast<std::uint16_t>((sum[i] + 128) >> 8);
-        Texel* out = &placed.texels[static_cast<std::size_t>(y) * width];
         for (int x = 0; x < width; ++x) {
             std::uint32_t r = 0, g = 0, b = 0, a = 0;
             const std::uint16_t* texel = &down[static_cast<std::size_t>(columns.start[x] - firstColumn) * 4];
@@ -236,8 +239,8 @@ Picture placePicture(const Picture& source, int atX, int atY, const Placement& p
             const auto level = [](std::uint32_t total) { return std::min<std::uint32_t>((total + (1u << (kShift - 1))) >> kShift, 255); };
             const std::uint32_t alpha = level(a);
             // Rounding may not lift a premultiplied channel above its alpha.
-            out[x] = {static_cast<std::uint8_t>(std::min(level(r), alpha)), static_cast<std::uint8_t>(std::min(level(g), alpha)),
-                      static_cast<std::uint8_t>(std::min(level(b), alpha)), static_cast<std::uint8_t>(alpha)};
+            placed.texels.push_back({static_cast<std::uint8_t>(std::min(level(r), alpha)), static_cast<std::uint8_t>(std::min(level(g), alpha)),
+                                     static_cast<std::uint8_t>(std::min(level(b), alpha)), static_cast<std::uint8_t>(alpha)});
         }
     }
     return placed;

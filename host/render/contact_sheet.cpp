@@ -67,8 +67,7 @@ Image drawContactSheet(const std::vector<const GaugeInstance*>& gauges, GaugeRen
     }
     PictureStore pictures;
     Canvas canvas(renderer, pictures, std::move(base), std::move(places));
-    canvas.update(std::nullopt);
-    Image image = canvas.release();
+    Image image = canvas.drawOnce(std::nullopt);
 
     for (const Cell& cell : cells) {
         const int width = static_cast<int>(std::ceil(cell.gauge->width() * cell.scale));

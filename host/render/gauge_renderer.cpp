@@ -55,8 +55,7 @@ Image GaugeRenderer::draw(const GaugeInstance& gauge, std::optional<std::uint32_
     PictureStore pictures;
     Canvas canvas(*this, pictures, Image(gauge.width(), gauge.height()),
                   {{.gauge = &gauge, .x = 0, .y = 0, .width = static_cast<double>(gauge.width()), .height = static_cast<double>(gauge.height())}});
-    canvas.update(activeSelection);
-    return canvas.release();
+    return canvas.drawOnce(activeSelection);
 }
 
 const Picture& GaugeRenderer::readout(const gauge::StringElement& element, const std::string& text, const std::string& highlighted) {

@@ -20,9 +20,9 @@ Image::Image(int width, int height, Rgba fill) : width_(width), height_(height) 
 }
 
 void Image::fillRectangle(int x, int y, int width, int height, Rgba colour) {
-    for (int row = std::max(y, 0); row < std::min(y + height, height_); ++row) {
-        for (int column = std::max(x, 0); column < std::min(x + width, width_); ++column) at(column, row) = colour;
-    }
+    const int left = std::max(x, 0), right = std::min(x + width, width_);
+    if (right <= left) return;
+    for (int row = std::max(y, 0); row < std::min(y + height, height_); ++row) std::fill_n(&at(left, row), right - left, colour);
 }
 
 void Image::outlineRectangle(int x, int y, int width, int height, Rgba colour) {

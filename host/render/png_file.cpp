@@ -3,7 +3,6 @@
 #include <png.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
@@ -67,7 +66,10 @@ bool writeRows(const Image& image, bool opaque, std::FILE* stream, PngFailure& f
 void writeTo(const Image& image, std::FILE* stream, const std::string& name) {
     if (image.width() == 0 || image.height() == 0) throw HostError("cannot write " + name + ": the drawing is empty");
     PngFailure failure;
-    const bool opaque = std::all_of(image.pixels().begin(), image.pixels().end(), [](Rgba pixel) { return pixel.a == 255; });
+    // Every alpha together, without an early exit, so that the loop vectorizes.
+    std::uint8_t alphas = 255;
+    for (const Rgba& pixel : image.pixels()) alphas &= pixel.a;
+    const bool opaque = alphas == 255;
     if (!writeRows(image, opaque, stream, failure)) throw HostError("cannot write " + name + ": " + failure.message);
     if (std::fflush(stream) != 0) throw HostError("cannot write " + name);
 }
