@@ -302,6 +302,8 @@ Canvas windowCanvas(const WindowLayout& layout, GaugeRenderer& renderer, Picture
     return Canvas(renderer, pictures, std::move(base), std::move(places));
 }
 
+namespace {
+
 void drawOverlay(Image& image, const WindowLayout& layout, GaugeRenderer& renderer) {
     TextFace& labels = renderer.labels();
     labels.setPixelSize(marks::kLabelSize);
@@ -318,6 +320,8 @@ void drawOverlay(Image& image, const WindowLayout& layout, GaugeRenderer& render
         if (placed.gauge != nullptr) markGauge(image, labels, placed);
     }
 }
+
+}  // namespace
 
 Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, PictureStore& pictures,
                  std::optional<std::uint32_t> activeSelection, bool overlay) {

@@ -73,11 +73,8 @@ private:
 // the base composed once; its gauges over them in file order, each resized to its place.
 Canvas windowCanvas(const WindowLayout& layout, GaugeRenderer& renderer, PictureStore& pictures);
 
-// Marks each gauge's box with its Module!Gauge name, and its mouse areas with their tooltips and
-// cursors, and the window's own box with its ident.
-void drawOverlay(Image& image, const WindowLayout& layout, GaugeRenderer& renderer);
-
-// The window drawn once, with the overlay when asked for.
+// The window drawn once. The overlay adds each gauge's box with its Module!Gauge name, its mouse
+// areas with their tooltips and cursors, and the window's own box with its ident.
 Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, PictureStore& pictures,
                  std::optional<std::uint32_t> activeSelection, bool overlay = false);
 

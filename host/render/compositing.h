@@ -62,9 +62,6 @@ struct Placement {
     bool operator==(const Placement&) const = default;
     // Scale 1 at a whole origin: every picture a plain copy.
     bool exact() const;
-    // The canvas pixel whose centre maps back to the gauge coordinate, and back.
-    double canvasX(double gaugeX) const { return (gaugeX + 0.5) * scaleX + originX - 0.5; }
-    double canvasY(double gaugeY) const { return (gaugeY + 0.5) * scaleY + originY - 0.5; }
     // The same scale and origin with nothing clipped: for pictures that move under a window.
     Placement unclipped() const;
 };
