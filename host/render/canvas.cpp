@@ -130,10 +130,9 @@ struct Canvas::Prepared {
     ElementLook drawn;
     Rect bounds;  // where it was last drawn
     // Static image: placed. Slider and strip: placed for their move (movedPicture). Needle and
-    // sprite texture: the picture shrunk where the place shrinks it, or none and `source` is the
-    // module's own.
+    // sprite texture: the module's picture shrunk where the place shrinks it.
     Picture picture;
-    const Picture* source = nullptr;
+    const Picture* source = nullptr;  // the module's own picture, in the store
     std::optional<std::pair<int, int>> shifted;  // slider and strip: the move `picture` is placed for
     double shrink = 1;
     int ownWidth = 0, ownHeight = 0;  // the sprite texture's own size, whose middle turns about the centre
@@ -146,6 +145,9 @@ struct Canvas::Prepared {
     };
     std::vector<Readout> readouts;
     std::size_t nextReadout = 0;
+
+    // What a needle or sprite texture is sampled from.
+    const Picture& sampled() const { return shrink < 1 ? picture : *source; }
 
     std::size_t bytes() const {
         std::size_t total = picture.bytes() + coverage.bytes() + overlay.bytes();
@@ -276,12 +278,11 @@ void Canvas::prepare(Placed& placed) {
                     prepared.coverage = placePicture(maskPart(mask, true), x, y, placement);
                     prepared.overlay = placePicture(maskPart(mask, false), x, y, placement);
                 }
+                prepared.source = &own;
                 if (prepared.shrink < 1) {
                     prepared.picture = shrunk(own, prepared.shrink);
-                    prepared.source = &prepared.picture;
                 } else {
                     prepared.shrink = 1;
-                    prepared.source = &own;
                 }
                 break;
             }
@@ -366,8 +367,9 @@ Rect Canvas::boundsOf(Placed& placed, std::size_t index, const ElementLook& look
     switch (state.kind) {
         case gauge::kStaticImage: return prepared.picture.bounds();
         case gauge::kNeedle: {
-            const Affine mapping = intoShrunk(needleMapping(placement, *state.element, look.angle), prepared.shrink, *prepared.source);
-            return intersection(sampledBounds(prepared.source->width, prepared.source->height, mapping), placement.clip);
+            const Picture& sampled = prepared.sampled();
+            const Affine mapping = intoShrunk(needleMapping(placement, *state.element, look.angle), prepared.shrink, sampled);
+            return intersection(sampledBounds(sampled.width, sampled.height, mapping), placement.clip);
         }
         case gauge::kString: return readout(placed, index, look).bounds();
         case gauge::kSlider: {
@@ -403,8 +405,8 @@ void Canvas::drawElement(Placed& placed, std::size_t index, const Rect& clip) {
     switch (state.kind) {
         case gauge::kStaticImage: compose(image_, prepared.picture, 0, 0, clip); break;
         case gauge::kNeedle: {
-            const Affine mapping = intoShrunk(needleMapping(placement, *state.element, look.angle), prepared.shrink, *prepared.source);
-            composeSampled(image_, *prepared.source, mapping, intersection(prepared.bounds, clip));
+            const Affine mapping = intoShrunk(needleMapping(placement, *state.element, look.angle), prepared.shrink, prepared.sampled());
+            composeSampled(image_, prepared.sampled(), mapping, intersection(prepared.bounds, clip));
             break;
         }
         case gauge::kString: compose(image_, readout(placed, index, look), 0, 0, clip); break;
@@ -424,8 +426,8 @@ void Canvas::drawElement(Placed& placed, std::size_t index, const Rect& clip) {
             if (look.textureShown) {
                 const auto& sprite = reinterpret_cast<const gauge::SpriteElement&>(*state.element);
                 const Affine mapping = intoShrunk(spriteMapping(placement, sprite, look, prepared.ownWidth, prepared.ownHeight),
-                                                  prepared.shrink, *prepared.source);
-                composeSampled(image_, *prepared.source, mapping, clip, &prepared.coverage);
+                                                  prepared.shrink, prepared.sampled());
+                composeSampled(image_, prepared.sampled(), mapping, clip, &prepared.coverage);
             }
             compose(image_, prepared.overlay, 0, 0, clip);
             break;
