@@ -36,7 +36,7 @@ protected:
     Image drawOnly(const std::string& gaugeLines, bool overlay = false) {
         layOut("[Window00]\nident=TEST\nsize_mm=140,100\nbackground_color=0,128,255\n" + gaugeLines + "\n");
         host.runCycles(1);
-        return drawWindow(window_, renderer_, std::nullopt, overlay);
+        return drawWindow(window_, renderer_, pictures_, std::nullopt, overlay);
     }
 
     const std::vector<PlacedGauge>& placed() const { return window_.gauges; }
@@ -44,6 +44,7 @@ protected:
     PanelConfig config_;
     std::optional<PanelLayout> layout_;
     WindowLayout window_;
+    PictureStore pictures_;
 };
 
 TEST_F(PanelWindowDrawing, TransparencyKeepsThePanelBehind) {
@@ -117,7 +118,7 @@ TEST_F(PanelWindowDrawing, BackgroundBitmapBesideTheConfigurationIsDrawnAndSizes
     layOut("[Window00]\nfile=panel_background.bmp\nfile_1024=panel_1024.bmp\nbackground_color=0,128,255\n", file);
     EXPECT_EQ(window_.width, 40);
     EXPECT_EQ(window_.height, 30);
-    const Image drawn = drawWindow(window_, renderer_, std::nullopt);
+    const Image drawn = drawWindow(window_, renderer_, pictures_, std::nullopt);
     EXPECT_EQ(drawn.at(5, 5), opaque(kBackgroundRed));
     EXPECT_EQ(drawn.at(35, 5), kPanelBlue) << "the bitmap's pure black shows the window's colour";
     const auto warnings = layout_->warnings();
@@ -128,7 +129,7 @@ TEST_F(PanelWindowDrawing, BackgroundBitmapBesideTheConfigurationIsDrawnAndSizes
     layOut("[Window00]\nsize_mm=80\nfile=PANEL_BACKGROUND.bmp\n", file);
     EXPECT_EQ(window_.width, 80);
     EXPECT_EQ(window_.height, 60);
-    EXPECT_EQ(drawWindow(window_, renderer_, std::nullopt).at(30, 50), opaque(kBackgroundRed));
+    EXPECT_EQ(drawWindow(window_, renderer_, pictures_, std::nullopt).at(30, 50), opaque(kBackgroundRed));
 }
 
 TEST_F(PanelWindowDrawing, WindowWithoutSizeOrBackgroundReachesAsFarAsItsGauges) {
@@ -186,8 +187,8 @@ TEST_F(PanelWindowDrawing, OverlayMarksGaugeBoxesAndMouseAreas) {
     // GearPos at its background size: its UP area (337, 50, 60, 100) shows an up-arrow cursor.
     layOut("[Window00]\nsize_mm=500,500\ngauge00=VeskarZ3V5!GearPos, 0, 0, 444\n");
     host.runCycles(1);
-    const Image plainWindow = drawWindow(window_, renderer_, std::nullopt);
-    const Image overlaid = drawWindow(window_, renderer_, std::nullopt, true);
+    const Image plainWindow = drawWindow(window_, renderer_, pictures_, std::nullopt);
+    const Image overlaid = drawWindow(window_, renderer_, pictures_, std::nullopt, true);
     EXPECT_EQ(overlaid.at(443, 300), kGaugeBoxCyan) << "the gauge box's right edge";
     EXPECT_EQ(overlaid.at(337, 120), kChildAreaYellow) << "the UP area's left edge";
     EXPECT_EQ(overlaid.at(396, 120), kChildAreaYellow) << "the UP area's right edge";

@@ -286,11 +286,12 @@ int DrawingCommands::renderPanel(const ModuleFolders& moduleFolders) const {
     host.runCycles(cycles_);
 
     GaugeRenderer renderer;
+    PictureStore pictures;
     if (!outputFolder_.empty() && compareFolder_.empty()) std::filesystem::create_directories(outputFolder_);
     const auto fileNames = windowFileNames(windows);
     int differing = 0;
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        const Image image = drawWindow(laidOut[i], renderer, host.activeSelection(), overlay_);
+        const Image image = drawWindow(laidOut[i], renderer, pictures, host.activeSelection(), overlay_);
         if (!compareFolder_.empty()) {
             differing += compareWindow(image, fileNames[i]) ? 0 : 1;
             continue;

@@ -11,7 +11,7 @@
 
 #include "base/nearest_names.h"
 #include "base/text.h"
-#include "render/typeface.h"
+#include "render/canvas.h"
 #include "runtime/frame_names.h"
 
 namespace gaugehost::render {
@@ -87,7 +87,7 @@ enum class LabelPlace { TopRunningOver, TopInside, BottomInside };
 // left out and listed under the window instead, so that every label drawn can be read.
 class OverlayMarks {
 public:
-    explicit OverlayMarks(Typeface& labels) : labels_(labels) {}
+    explicit OverlayMarks(TextFace& labels) : labels_(labels) {}
 
     // An outline, with the first of its labels that fits to be drawn by finish(). `owner` names the
     // gauge in the list of labels left out.
@@ -114,10 +114,11 @@ public:
         }
         const int lineHeight = marks::kLabelSize + 4;
         Image listed(image.width(), image.height() + 4 + lineHeight * static_cast<int>(lines.size()), Rgba{0, 0, 0, 255});
-        drawResized(listed, image, 0, 0, image.width(), image.height());
+        // The same width: the window is the first rows of the taller picture.
+        std::copy(image.pixels().begin(), image.pixels().end(), listed.pixels().begin());
         int baseline = image.height() + 2 + marks::kLabelSize;
         for (const std::string& line : lines) {
-            labels_.draw(listed, line, 4, baseline, [](std::size_t) { return marks::kWindow; });
+            drawText(listed, labels_, line, 4, baseline, [](std::size_t) { return marks::kWindow; });
             baseline += lineHeight;
         }
         return listed;
@@ -157,10 +158,10 @@ private:
             for (int x = backing.x; x < backing.x + backing.width; ++x) image.blend(x, y, marks::kLabelBacking);
         }
         const Rgba colour = pending.colour;
-        labels_.draw(image, *label, box.x + 3, top + marks::kLabelSize, [colour](std::size_t) { return colour; });
+        drawText(image, labels_, *label, box.x + 3, top + marks::kLabelSize, [colour](std::size_t) { return colour; });
     }
 
-    Typeface& labels_;
+    TextFace& labels_;
     std::vector<PendingLabel> pending_;
     std::vector<Rectangle> placed_;
     std::vector<std::string> leftOut_;
@@ -349,22 +350,45 @@ std::vector<std::string> PanelLayout::warnings(Reading reading) const {
     return all;
 }
 
-Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, std::optional<std::uint32_t> activeSelection,
-                 bool overlay) {
-    Image image(layout.width, layout.height, layout.window->backgroundColour.value_or(Rgba{0, 0, 0, 255}));
-    if (layout.background) drawResized(image, *layout.background, 0, 0, layout.width, layout.height);
-    Typeface typeface(font_file::kLabels);
-    typeface.setPixelSize(marks::kLabelSize);
-    OverlayMarks labels(typeface);
+Canvas windowCanvas(const WindowLayout& layout, GaugeRenderer& renderer, PictureStore& pictures) {
+    Image base(layout.width, layout.height, layout.window->backgroundColour.value_or(Rgba{0, 0, 0, 255}));
+    if (layout.background) {
+        const Image& bitmap = *layout.background;
+        Picture backdrop{.left = 0, .top = 0, .width = bitmap.width(), .height = bitmap.height(), .texels = {}};
+        backdrop.texels.resize(bitmap.pixels().size());
+        // Each pixel is opaque or fully transparent, so its straight colour is its premultiplied one.
+        std::transform(bitmap.pixels().begin(), bitmap.pixels().end(), backdrop.texels.begin(),
+                       [](Rgba pixel) { return pixel.a == 0 ? Texel{} : Texel{pixel.r, pixel.g, pixel.b, 255}; });
+        const Placement stretched{.originX = 0, .originY = 0,
+                                  .scaleX = static_cast<double>(layout.width) / bitmap.width(),
+                                  .scaleY = static_cast<double>(layout.height) / bitmap.height(),
+                                  .clip = {0, 0, layout.width, layout.height},
+                                  .gaugeArea = {0, 0, bitmap.width(), bitmap.height()}};
+        compose(base, placePicture(backdrop, 0, 0, stretched), 0, 0, stretched.clip);
+    }
+    // Gauges the bench lacks are outlined in the base, their labels kept from covering one another.
+    renderer.labels().setPixelSize(marks::kLabelSize);
+    OverlayMarks outlines(renderer.labels());
+    std::vector<GaugePlace> places;
     for (const PlacedGauge& placed : layout.gauges) {
         if (placed.gauge != nullptr) {
-            drawResized(image, renderer.draw(*placed.gauge, activeSelection), placed.x, placed.y, placed.width, placed.height);
+            places.push_back({.gauge = placed.gauge, .x = placed.x, .y = placed.y, .width = static_cast<double>(placed.width),
+                              .height = static_cast<double>(placed.height)});
         } else {
-            labels.markBox(image, {placed.x, placed.y, placed.width, placed.height}, marks::kMissingGauge, {placed.name},
-                           LabelPlace::TopRunningOver);
+            outlines.markBox(base, {placed.x, placed.y, placed.width, placed.height}, marks::kMissingGauge, {placed.name},
+                             LabelPlace::TopRunningOver);
         }
     }
-    if (!overlay) return labels.finish(std::move(image), false);
+    return Canvas(renderer, pictures, outlines.finish(std::move(base), false), std::move(places));
+}
+
+namespace {
+
+// The overlay's marks over a window drawn: its ident, each gauge's box and name, then their areas.
+Image drawOverlay(Image image, const WindowLayout& layout, GaugeRenderer& renderer) {
+    TextFace& labels = renderer.labels();
+    labels.setPixelSize(marks::kLabelSize);
+    OverlayMarks overlay(labels);
     // The window's ident is the PanelWindowId the gauges address; a number names its window.
     const std::string& ident = layout.window->ident;
     std::string label = "window " + ident;
@@ -373,14 +397,24 @@ Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, std::optio
         error == std::errc{} && end == ident.data() + ident.size()) {
         if (const std::string name = windowName(id); name != ident) label += " " + name;
     }
-    labels.markBox(image, {0, 0, layout.width, layout.height}, marks::kWindow, {label}, LabelPlace::BottomInside);
+    overlay.markBox(image, {0, 0, layout.width, layout.height}, marks::kWindow, {label}, LabelPlace::BottomInside);
     for (const PlacedGauge& placed : layout.gauges) {
-        if (placed.gauge != nullptr) drawGaugeMark(image, labels, placed);
+        if (placed.gauge != nullptr) drawGaugeMark(image, overlay, placed);
     }
     for (const PlacedGauge& placed : layout.gauges) {
-        if (placed.gauge != nullptr) drawAreaMarks(image, labels, placed);
+        if (placed.gauge != nullptr) drawAreaMarks(image, overlay, placed);
     }
-    return labels.finish(std::move(image), true);
+    return overlay.finish(std::move(image), true);
+}
+
+}  // namespace
+
+Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, PictureStore& pictures,
+                 std::optional<std::uint32_t> activeSelection, bool overlay) {
+    Canvas canvas = windowCanvas(layout, renderer, pictures);
+    Image image = canvas.drawOnce(activeSelection);
+    if (overlay) return drawOverlay(std::move(image), layout, renderer);
+    return image;
 }
 
 }  // namespace gaugehost::render

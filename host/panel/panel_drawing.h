@@ -13,6 +13,7 @@
 
 #include "loader/module_files.h"
 #include "panel/panel_config.h"
+#include "render/canvas.h"
 #include "render/gauge_renderer.h"
 #include "render/image.h"
 #include "runtime/panel_host.h"
@@ -77,11 +78,15 @@ private:
     std::map<std::string, MissingModule> missingModules_;  // by the lower-case name: one however it is written
 };
 
-// The window's background colour (black when it names none) under its background bitmap, with
-// its gauges over them in file order, each resized to its place. The overlay adds each gauge's
-// box with its Module!Gauge name, and its mouse areas with their tooltips and cursors; a label that
+// The window drawn on a canvas: its background colour (black when it names none) under its
+// background bitmap resized to the window, and the labelled outlines of gauges the bench lacks, as
+// the base composed once; its gauges over them in file order, each resized to its place.
+Canvas windowCanvas(const WindowLayout& layout, GaugeRenderer& renderer, PictureStore& pictures);
+
+// The window drawn once. The overlay adds each gauge's box with its Module!Gauge name, its mouse
+// areas with their tooltips and cursors, and the window's own box with its ident; a label that
 // would cover another is left out and listed in a band under the window.
-Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, std::optional<std::uint32_t> activeSelection,
-                 bool overlay = false);
+Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, PictureStore& pictures,
+                 std::optional<std::uint32_t> activeSelection, bool overlay = false);
 
 }  // namespace gaugehost::render

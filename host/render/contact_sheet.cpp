@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "render/typeface.h"
+#include "render/canvas.h"
 
 namespace gaugehost::render {
 namespace {
@@ -26,7 +26,7 @@ constexpr Rgba kSize{150, 156, 168, 255};
 
 Image drawContactSheet(const std::vector<const GaugeInstance*>& gauges, GaugeRenderer& renderer) {
     using namespace sheet;
-    Typeface labels(font_file::kLabels);
+    TextFace& labels = renderer.labels();
     const auto nameOf = [](const GaugeInstance* gauge) { return gauge->module().name() + "!" + gauge->header().gaugeName; };
     const auto sizeOf = [](const GaugeInstance* gauge) {
         return std::to_string(gauge->width()) + " x " + std::to_string(gauge->height()) + " px, " +
@@ -56,20 +56,28 @@ Image drawContactSheet(const std::vector<const GaugeInstance*>& gauges, GaugeRen
         rowHeight = std::max(rowHeight, static_cast<int>(std::ceil(gauge->height() * scale)));
     }
     const int columns = static_cast<int>(std::min<std::size_t>(gauges.size(), kColumns));
-    Image image(kMargin + std::max(columns, 1) * cellWidth, rowTop + rowHeight + kLabelHeight + kMargin, kBackground);
+    Image base(kMargin + std::max(columns, 1) * cellWidth, rowTop + rowHeight + kLabelHeight + kMargin, kBackground);
+    std::vector<GaugePlace> places;
+    for (const Cell& cell : cells) {
+        const int width = static_cast<int>(std::ceil(cell.gauge->width() * cell.scale));
+        const int height = static_cast<int>(std::ceil(cell.gauge->height() * cell.scale));
+        base.fillRectangle(cell.x, cell.y, width, height, kBackdrop);
+        places.push_back({.gauge = cell.gauge, .x = cell.x, .y = cell.y, .width = cell.gauge->width() * cell.scale,
+                          .height = cell.gauge->height() * cell.scale});
+    }
+    PictureStore pictures;
+    Canvas canvas(renderer, pictures, std::move(base), std::move(places));
+    Image image = canvas.drawOnce(std::nullopt);
 
     for (const Cell& cell : cells) {
         const int width = static_cast<int>(std::ceil(cell.gauge->width() * cell.scale));
         const int height = static_cast<int>(std::ceil(cell.gauge->height() * cell.scale));
-        image.fillRectangle(cell.x, cell.y, width, height, kBackdrop);
-        drawResized(image, renderer.draw(*cell.gauge, std::nullopt), cell.x, cell.y, cell.gauge->width() * cell.scale,
-                    cell.gauge->height() * cell.scale);
         image.outlineRectangle(cell.x - 1, cell.y - 1, width + 2, height + 2, kFrame);
         const int labelTop = cell.y + height + 4;
         labels.setPixelSize(kNameSize);
-        labels.draw(image, nameOf(cell.gauge), cell.x, labelTop + kNameSize, [](std::size_t) { return kName; });
+        drawText(image, labels, nameOf(cell.gauge), cell.x, labelTop + kNameSize, [](std::size_t) { return kName; });
         labels.setPixelSize(kSizeSize);
-        labels.draw(image, sizeOf(cell.gauge), cell.x, labelTop + kNameSize + 4 + kSizeSize, [](std::size_t) { return kSize; });
+        drawText(image, labels, sizeOf(cell.gauge), cell.x, labelTop + kNameSize + 4 + kSizeSize, [](std::size_t) { return kSize; });
     }
     return image;
 }

@@ -1,37 +1,78 @@
-// render/: drawing only. A gauge drawn from its draw state (here) into an Image, the contact sheet,
-// text faces (typeface) and PNG files (png_file). Uses base/, loader/ and runtime/; native build
-// only (libpng, FreeType).
-//
-// What a gauge shows: its draw state after a cycle, every element kind drawn over its background
-// from the module's pictures, in drawing order.
+// render/: drawing only. What a gauge shows, from its elements' draw state after a cycle, drawn
+// onto a canvas that redraws only what changed (canvas); the pictures that drawing prepares once
+// (here); the pixel work in integers (compositing); text through a face (text_face). That core is
+// portable C++ and uses base/, loader/ and runtime/. The build machine's side: FreeType faces
+// (typeface), PNG files (png_file) and the contact sheet; native build only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
+#include <tuple>
 
+#include "render/compositing.h"
 #include "render/image.h"
-#include "render/typeface.h"
+#include "render/text_face.h"
 #include "runtime/panel_host.h"
 
 namespace gaugehost::render {
 
+// The modules' pictures, each decoded once into premultiplied texels with its pure black
+// resolved. Keyed by the module's address: a store lives no longer than the modules it holds
+// pictures of, and a host that reloads its modules starts a new one.
+class PictureStore {
+public:
+    const Picture& picture(const Module& module, std::uint32_t id, bool blackTransparent);
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    std::map<std::tuple<const Module*, std::uint32_t, bool>, Picture> pictures_;
+    std::size_t bytes_ = 0;
+};
+
+// The characters of the text that the active selection highlights, '1' for each; empty when none is.
+std::string highlightedCharacters(const gauge::StringElement& element, std::size_t length, std::optional<std::uint32_t> selection);
+
 class GaugeRenderer {
 public:
-    // Opens the segment-display faces the text readouts are drawn in; throws HostError when
-    // fonts-dseg is missing.
+    // Opens the installed segment-display faces of the text readouts (and, at the first label,
+    // the labels' face) once; throws HostError when fonts-dseg is missing. Build machine only.
     GaugeRenderer();
+    GaugeRenderer(std::unique_ptr<TextFace> digits, std::unique_ptr<TextFace> letters,
+                  std::function<std::unique_ptr<TextFace>()> openLabels);
 
     // The gauge at its background size as its elements stand after the last cycle; where nothing
     // is drawn the image stays transparent. Highlight ranges of the active selection are drawn in
     // their element's highlight colour.
     Image draw(const GaugeInstance& gauge, std::optional<std::uint32_t> activeSelection);
 
-private:
-    void drawText(Image& target, const gauge::StringElement& element, const std::string& text,
-                  std::optional<std::uint32_t> activeSelection);
+    // The readout's box, its background colour with the text centred in it, drawn once for each
+    // text, style and set of highlighted characters (highlightedCharacters) and kept while the
+    // kept readouts stay within kMostReadoutBytes. Opaque; at (0, 0).
+    const Picture& readout(const gauge::StringElement& element, const std::string& text, const std::string& highlighted);
+    static constexpr std::size_t kMostReadoutBytes = std::size_t{16} << 20;
+    std::size_t readoutBytes() const { return readoutBytes_; }
 
-    Typeface digits_;
-    Typeface letters_;
+    // The face of the labels the bench writes on its drawings.
+    TextFace& labels();
+
+private:
+    struct ReadoutKey {
+        std::string text, highlighted;
+        gauge::Colour textColour, backgroundColour, highlightColour;
+        int width, height, maxCharacters;
+        auto operator<=>(const ReadoutKey&) const = default;
+    };
+
+    std::unique_ptr<TextFace> digits_;
+    std::unique_ptr<TextFace> letters_;
+    std::function<std::unique_ptr<TextFace>()> openLabels_;
+    std::unique_ptr<TextFace> labels_;
+    std::map<ReadoutKey, Picture> readouts_;
+    std::size_t readoutBytes_ = 0;
 };
 
 }  // namespace gaugehost::render

@@ -1,8 +1,7 @@
-// The RGBA pictures the bench draws gauges, panel windows and contact sheets into, with the
-// resampling and compositing every drawing shares.
+// The RGBA pictures the bench draws gauges, panel windows and contact sheets into: straight colour,
+// as PNG files and the live bench's page take them.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,13 +35,6 @@ constexpr Rgba fromColourRef(gauge::Colour colour) {
             255};
 }
 
-// A colour with components 0 … 1 multiplied by its alpha: the form in which samples are mixed.
-struct Premultiplied {
-    double r = 0, g = 0, b = 0, a = 0;
-};
-
-Premultiplied premultiply(Rgba colour);
-
 class Image {
 public:
     Image() = default;
@@ -57,9 +49,8 @@ public:
     const std::vector<Rgba>& pixels() const { return pixels_; }
     std::vector<Rgba>& pixels() { return pixels_; }
 
-    // Lays the colour over the pixel; points outside the image are left alone.
-    void blend(int x, int y, const Premultiplied& colour);
-    void blend(int x, int y, Rgba colour) { blend(x, y, premultiply(colour)); }
+    // Lays the colour, `coverage` 255ths of it, over the pixel; points outside the image are left alone.
+    void blend(int x, int y, Rgba colour, std::uint8_t coverage = 255);
     void fillRectangle(int x, int y, int width, int height, Rgba colour);
     // A one-pixel outline just inside the rectangle.
     void outlineRectangle(int x, int y, int width, int height, Rgba colour);
@@ -69,35 +60,5 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<Rgba> pixels_;
 };
-
-// The bilinear mix of the four texels around (x, y), texel centres lying on whole coordinates;
-// texels beyond the picture are transparent, so edges fade out smoothly.
-// `texel(x, y)` gives the Premultiplied colour of a texel inside the picture.
-template <class Texel>
-Premultiplied sampleBilinear(Texel&& texel, int width, int height, double x, double y) {
-    // Also turns away NaN, which a module's callback may hand over as an angle or a shift.
-    if (!(x > -1 && y > -1 && x < width && y < height)) return {};
-    const double left = std::floor(x), top = std::floor(y);
-    const double fx = x - left, fy = y - top;
-    const int x0 = static_cast<int>(left), y0 = static_cast<int>(top);
-    Premultiplied sum;
-    const auto add = [&](int tx, int ty, double weight) {
-        if (weight == 0 || tx < 0 || ty < 0 || tx >= width || ty >= height) return;
-        const Premultiplied colour = texel(tx, ty);
-        sum.r += colour.r * weight;
-        sum.g += colour.g * weight;
-        sum.b += colour.b * weight;
-        sum.a += colour.a * weight;
-    };
-    add(x0, y0, (1 - fx) * (1 - fy));
-    add(x0 + 1, y0, fx * (1 - fy));
-    add(x0, y0 + 1, (1 - fx) * fy);
-    add(x0 + 1, y0 + 1, fx * fy);
-    return sum;
-}
-
-// Draws `source` over `target`, its top-left corner at (x, y), resized to width × height. Shrinking
-// averages several samples per pixel so that fine lines survive.
-void drawResized(Image& target, const Image& source, double x, double y, double width, double height);
 
 }  // namespace gaugehost::render

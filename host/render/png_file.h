@@ -9,7 +9,7 @@
 
 namespace gaugehost::render {
 
-// 8-bit RGBA with its transparency. Throws HostError naming the file when it cannot be written.
+// 8-bit RGBA with its transparency, RGB where every pixel is opaque. Throws HostError naming the file when it cannot be written.
 void writePng(const Image& image, const std::filesystem::path& file);
 // The same to an open stream such as standard output; `name` names it in the error.
 void writePng(const Image& image, std::FILE* stream, const std::string& name);

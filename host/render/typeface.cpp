@@ -7,8 +7,13 @@
 #include <string>
 
 #include "base/host_error.h"
+#include "render/gauge_renderer.h"
 
 namespace gaugehost::render {
+
+GaugeRenderer::GaugeRenderer()
+    : GaugeRenderer(std::make_unique<Typeface>(font_file::kSegmentDigits), std::make_unique<Typeface>(font_file::kSegmentLetters),
+                    [] { return std::make_unique<Typeface>(font_file::kLabels); }) {}
 
 Typeface::Typeface(const std::filesystem::path& file) : file_(file) {
     if (FT_Init_FreeType(&library_) != 0) throw HostError("cannot start FreeType");
@@ -51,30 +56,20 @@ std::pair<int, int> Typeface::inkRows(char character) {
     return {top, top + static_cast<int>(face_->glyph->bitmap.rows)};
 }
 
-void Typeface::draw(Image& target, std::string_view text, int x, int baseline,
-                    const std::function<Rgba(std::size_t)>& colourOf) {
-    long pen = static_cast<long>(x) << 6;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        loadGlyph(text[i], true);
-        const FT_GlyphSlot glyph = face_->glyph;
-        const FT_Bitmap& coverage = glyph->bitmap;
-        const Rgba colour = colourOf(i);
-        const int left = static_cast<int>(pen >> 6) + glyph->bitmap_left;
-        const int top = baseline - glyph->bitmap_top;
-        if (coverage.pixel_mode == FT_PIXEL_MODE_GRAY) {
-            for (unsigned row = 0; row < coverage.rows; ++row) {
-                const unsigned char* line = coverage.buffer + static_cast<long>(row) * coverage.pitch;
-                for (unsigned column = 0; column < coverage.width; ++column) {
-                    if (line[column] == 0) continue;
-                    Premultiplied ink = premultiply(colour);
-                    const double share = line[column] / 255.0;
-                    ink = {ink.r * share, ink.g * share, ink.b * share, ink.a * share};
-                    target.blend(left + static_cast<int>(column), top + static_cast<int>(row), ink);
-                }
-            }
-        }
-        pen += glyph->advance.x;
+TextFace::Glyph Typeface::glyph(char character) {
+    loadGlyph(character, true);
+    const FT_GlyphSlot slot = face_->glyph;
+    const FT_Bitmap& coverage = slot->bitmap;
+    Glyph glyph{.left = slot->bitmap_left, .top = slot->bitmap_top, .width = 0, .rows = 0, .pitch = 0, .coverage = nullptr,
+                .advance = slot->advance.x};
+    // Only grey coverage is drawn; a face that renders otherwise shows its advance alone.
+    if (coverage.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        glyph.width = static_cast<int>(coverage.width);
+        glyph.rows = static_cast<int>(coverage.rows);
+        glyph.pitch = coverage.pitch;
+        glyph.coverage = coverage.buffer;
     }
+    return glyph;
 }
 
 }  // namespace gaugehost::render

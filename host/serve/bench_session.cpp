@@ -71,23 +71,6 @@ int toGauge(int at, int place, int placeSize, int gaugeSize) {
     return static_cast<int>(std::floor(static_cast<double>(at - place) * gaugeSize / std::max(placeSize, 1)));
 }
 
-// What the window's gauges show, element by element: a window whose gauges show the same is not
-// drawn again, which spares most frames the drawing's cost.
-std::string drawnState(const render::WindowLayout& layout, std::optional<std::uint32_t> activeSelection) {
-    std::string state = activeSelection ? std::to_string(*activeSelection) : "-";
-    for (const auto& placed : layout.gauges) {
-        if (placed.gauge == nullptr) continue;
-        for (const ElementState& element : placed.gauge->elements()) {
-            char values[256];
-            std::snprintf(values, sizeof values, "|%d %d %d %a %a %a %a %a %a %a %a %a ", element.kind, element.hidden,
-                          element.picture.value_or(-2), element.needleValue, element.needleAngle, element.sliderX, element.sliderY,
-                          element.stripX, element.stripY, element.spriteX, element.spriteY, element.spriteRotation);
-            state += values + element.text;
-        }
-    }
-    return state;
-}
-
 }  // namespace
 
 struct BenchSession::Bench {
@@ -95,6 +78,9 @@ struct BenchSession::Bench {
     AircraftModel model{host};
     std::unique_ptr<render::PanelLayout> layout;
     std::vector<render::WindowLayout> windows;
+    // Each window's canvas, made when the window is first drawn: it redraws only what changed.
+    render::PictureStore pictures;
+    std::map<std::string, render::Canvas> canvases;
 };
 
 PanelHost& BenchSession::host() { return bench_->host; }
@@ -185,7 +171,6 @@ void BenchSession::load(const std::filesystem::path& modules) {
         std::lock_guard frames(framesMutex_);
         frames_.clear();
     }
-    drawnStates_.clear();
 
     host.provideGpsRecord(kGpsRecordSize);
     const auto size = static_cast<std::uint32_t>(kGpsRecordSize);
@@ -466,14 +451,17 @@ void BenchSession::redraw() {
     drawnChanges_ = changes_;
     for (const auto& layout : bench_->windows) {
         if (!isOpen(*layout.window)) continue;
-        std::string shows = drawnState(layout, bench_->host.activeSelection());
-        const auto [drawn, first] = drawnStates_.try_emplace(layout.window->section);
-        if (!first && drawn->second == shows) continue;
-        drawn->second = std::move(shows);
-        const render::Image image = render::drawWindow(layout, *renderer_, bench_->host.activeSelection());
-        std::string rgba(reinterpret_cast<const char*>(image.pixels().data()), image.pixels().size() * sizeof(render::Rgba));
+        const std::string& section = layout.window->section;
+        auto canvas = bench_->canvases.find(section);
+        if (canvas == bench_->canvases.end()) {
+            canvas = bench_->canvases.emplace(section, render::windowCanvas(layout, *renderer_, bench_->pictures)).first;
+        }
+        const bool redrawn = !canvas->second.update(bench_->host.activeSelection()).empty();
+        const render::Image& image = canvas->second.image();
         std::lock_guard frames(framesMutex_);
-        frames_.update(layout.window->section, image.width(), image.height(), std::move(rgba));
+        if (!redrawn && frames_.find(section) != nullptr) continue;
+        std::string rgba(reinterpret_cast<const char*>(image.pixels().data()), image.pixels().size() * sizeof(render::Rgba));
+        frames_.update(section, image.width(), image.height(), std::move(rgba));
     }
     {
         std::lock_guard frames(framesMutex_);

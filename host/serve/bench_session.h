@@ -190,7 +190,6 @@ private:
     std::condition_variable framesSignal_;
     std::uint64_t framesPublished_ = 0;
     WindowFrames frames_;
-    std::map<std::string, std::string> drawnStates_;  // what each window's gauges showed when it was drawn
     std::optional<render::GaugeRenderer> renderer_;
 };
 

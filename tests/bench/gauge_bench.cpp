@@ -1,7 +1,9 @@
 // How fast the gauges run and draw, measured in one run and set against goals as ratios:
-// one update cycle of every gauge of every module, a one-hour flight at 18 cycles a second, drawing
-// the main panel window into memory against a memcpy of the same framebuffer, a click, a frame of
-// the live bench, and loading every module. Run by `make bench`; no test depends on a time.
+// one update cycle of every gauge of every module, a one-hour flight at 18 cycles a second, the main
+// panel window drawn (again whole, after one needle moved, after nothing changed, and the first
+// time) against a memcpy of the same framebuffer, the contact sheet and every window to PNG files
+// against loading every module, a click, frames of the live bench and its memory with every
+// window open. Run by `make bench`; no test depends on a time.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,7 +12,15 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "panel/panel_drawing.h"
+#include "render/canvas.h"
+#include "render/contact_sheet.h"
+#include "render/png_file.h"
+#include "runtime/value_text.h"
 #include "serve/bench_session.h"
 #include "support/every_gauge.h"
 
@@ -38,26 +48,83 @@ void OneHourFlight(benchmark::State& state) {
 }
 BENCHMARK(OneHourFlight)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The aircraft's main panel, laid out as `gaugehost panel` lays it out, after one cycle.
+// The aircraft's main panel, laid out as `gaugehost panel` lays it out, after one cycle, on a
+// canvas that has drawn it once.
 struct MainPanel {
     gaugehost::PanelHost host;
     gaugehost::render::PanelConfig config = gaugehost::render::readPanelConfig(GAUGE_BENCH_PANEL_CONFIG);
     gaugehost::render::PanelLayout layout{host, {GAUGE_BENCH_MODULE_DIR}, config};
     gaugehost::render::WindowLayout window = layout.layOut(config.windows.front());
     gaugehost::render::GaugeRenderer renderer;
+    gaugehost::render::PictureStore pictures;
+    gaugehost::render::Canvas canvas = gaugehost::render::windowCanvas(window, renderer, pictures);
 
-    MainPanel() { host.runCycles(1); }
+    MainPanel() {
+        host.runCycles(1);
+        canvas.update(std::nullopt);
+    }
 };
 
-void DrawMainPanel(benchmark::State& state) {
+std::int64_t areaOf(const std::vector<gaugehost::render::Rect>& rects) {
+    std::int64_t area = 0;
+    for (const auto& rect : rects) area += rect.area();
+    return area;
+}
+
+// Every element drawn again from the prepared pictures.
+void FullRedrawOfMainPanel(benchmark::State& state) {
     MainPanel panel;
     for (auto _ : state) {
-        auto image = gaugehost::render::drawWindow(panel.window, panel.renderer, std::nullopt);
-        benchmark::DoNotOptimize(image.pixels().data());
+        panel.canvas.redrawAll(std::nullopt);
+        benchmark::DoNotOptimize(panel.canvas.image().pixels().data());
     }
     state.counters["pixels"] = static_cast<double>(panel.window.width) * panel.window.height;
 }
-BENCHMARK(DrawMainPanel)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullRedrawOfMainPanel)->Unit(benchmark::kMicrosecond);
+
+// A cycle in which only the airspeed changes, and the canvas brought up to date.
+void MainPanelOneNeedleMoved(benchmark::State& state) {
+    MainPanel panel;
+    int frame = 0;
+    std::int64_t redrawn = 0;
+    for (auto _ : state) {
+        panel.host.variables().set(gauge::var::INDICATED_AIRSPEED, 60 + frame++ % 2 * 40);
+        panel.host.runCycles(1);
+        redrawn += areaOf(panel.canvas.update(std::nullopt));
+    }
+    state.counters["pixels redrawn"] = benchmark::Counter(static_cast<double>(redrawn), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(MainPanelOneNeedleMoved)->Unit(benchmark::kMicrosecond);
+
+// A cycle in which nothing any gauge of the main panel shows changes.
+void MainPanelNothingChanged(benchmark::State& state) {
+    MainPanel panel;
+    panel.host.runCycles(1);
+    panel.canvas.update(std::nullopt);
+    std::int64_t redrawn = 0;
+    for (auto _ : state) {
+        panel.host.runCycles(1);
+        redrawn += areaOf(panel.canvas.update(std::nullopt));
+    }
+    state.counters["pixels redrawn"] = benchmark::Counter(static_cast<double>(redrawn), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(MainPanelNothingChanged)->Unit(benchmark::kMicrosecond);
+
+// After loading: the faces opened, every picture of the main panel decoded and placed, then drawn.
+void FirstDrawingOfMainPanel(benchmark::State& state) {
+    MainPanel panel;
+    std::size_t prepared = 0;
+    for (auto _ : state) {
+        gaugehost::render::GaugeRenderer renderer;
+        gaugehost::render::PictureStore pictures;
+        auto canvas = gaugehost::render::windowCanvas(panel.window, renderer, pictures);
+        canvas.update(std::nullopt);
+        benchmark::DoNotOptimize(canvas.image().pixels().data());
+        prepared = pictures.bytes() + canvas.preparedBytes() + renderer.readoutBytes();
+    }
+    state.counters["cached MiB"] = static_cast<double>(prepared) / (1 << 20);
+}
+BENCHMARK(FirstDrawingOfMainPanel)->Unit(benchmark::kMillisecond);
 
 void MemcpyOfMainPanelFramebuffer(benchmark::State& state) {
     const MainPanel panel;
@@ -70,6 +137,44 @@ void MemcpyOfMainPanelFramebuffer(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(MemcpyOfMainPanelFramebuffer)->Unit(benchmark::kMicrosecond);
+
+// `gaugehost sheet`: every gauge of every module loaded, a cycle, the contact sheet to a PNG file.
+void ContactSheetToPng(benchmark::State& state) {
+    const auto file = std::filesystem::temp_directory_path() / "gauge_bench_sheet.png";
+    for (auto _ : state) {
+        const auto host = hostWithEveryGauge();
+        host->runCycles(1);
+        std::vector<const gaugehost::GaugeInstance*> gauges;
+        for (const auto& gauge : host->instances()) gauges.push_back(gauge.get());
+        gaugehost::render::GaugeRenderer renderer;
+        gaugehost::render::writePng(gaugehost::render::drawContactSheet(gauges, renderer), file);
+    }
+    state.counters["PNG KiB"] = static_cast<double>(std::filesystem::file_size(file)) / 1024;
+}
+BENCHMARK(ContactSheetToPng)->Unit(benchmark::kMillisecond);
+
+// `gaugehost panel modules/panel.cfg --out-dir`: the panel laid out, a cycle, every window to a PNG file.
+void EveryWindowToPng(benchmark::State& state) {
+    const auto file = std::filesystem::temp_directory_path() / "gauge_bench_window.png";
+    std::uintmax_t bytes = 0;
+    for (auto _ : state) {
+        gaugehost::PanelHost host;
+        const auto config = gaugehost::render::readPanelConfig(GAUGE_BENCH_PANEL_CONFIG);
+        gaugehost::render::PanelLayout layout{host, {GAUGE_BENCH_MODULE_DIR}, config};
+        std::vector<gaugehost::render::WindowLayout> windows;
+        for (const auto& window : config.windows) windows.push_back(layout.layOut(window));
+        host.runCycles(1);
+        gaugehost::render::GaugeRenderer renderer;
+        gaugehost::render::PictureStore pictures;
+        bytes = 0;
+        for (const auto& window : windows) {
+            gaugehost::render::writePng(gaugehost::render::drawWindow(window, renderer, pictures, std::nullopt), file);
+            bytes += std::filesystem::file_size(file);
+        }
+    }
+    state.counters["PNG KiB"] = static_cast<double>(bytes) / 1024;
+}
+BENCHMARK(EveryWindowToPng)->Unit(benchmark::kMillisecond);
 
 // The gear lever pressed and released: the mouse callback, its key event, the host's bookkeeping.
 void Click(benchmark::State& state) {
@@ -112,6 +217,35 @@ void LiveBenchFrame(benchmark::State& state, bool mainWindowChanges) {
 }
 BENCHMARK_CAPTURE(LiveBenchFrame, main_window_changes, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LiveBenchFrame, nothing_changes, false)->Unit(benchmark::kMillisecond);
+
+// The process's resident memory, in MiB.
+double residentMiB() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// The live bench with every window of the aircraft's panel open and drawn, cycling: what its
+// caches hold stays bounded.
+void LiveBenchEveryWindowOpen(benchmark::State& state) {
+    gaugehost::serve::BenchSession session({GAUGE_BENCH_MODULE_DIR}, GAUGE_BENCH_PANEL_CONFIG, true);
+    session.pause(true);
+    const auto config = gaugehost::render::readPanelConfig(GAUGE_BENCH_PANEL_CONFIG);
+    for (const auto& window : config.windows) {
+        if (const auto id = gaugehost::readWholeNumber(window.ident); id && *id > 0) session.window("open", static_cast<std::uint32_t>(*id));
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        session.setVariable("INDICATED_AIRSPEED", std::to_string(60 + frame++ % 2 * 40));
+        session.step(1);
+        for (const auto& window : config.windows) benchmark::DoNotOptimize(session.pixels(window.section));
+    }
+    state.counters["resident MiB"] = residentMiB();
+}
+BENCHMARK(LiveBenchEveryWindowOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void LoadEveryModule(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(hostWithEveryGauge());
@@ -161,11 +295,24 @@ int main(int argc, char** argv) {
     std::printf("\nGoals, in processor time as measured in this run:\n");
     const double cycle = reporter.nanoseconds("CycleOfEveryGauge");
     const double hour = reporter.nanoseconds("OneHourFlight");
-    const double draw = reporter.nanoseconds("DrawMainPanel");
     const double copy = reporter.nanoseconds("MemcpyOfMainPanelFramebuffer");
+    const double load = reporter.nanoseconds("LoadEveryModule");
     if (cycle > 0) printGoal("one cycle of every gauge", cycle / 1e3, 20, "us");
     if (hour > 0) printGoal("one-hour flight (64,800 cycles), headless", hour / 1e9, 2, "s");
-    if (draw > 0 && copy > 0) printGoal("main panel drawn, in memcpys of its framebuffer", draw / copy, 10, "memcpys");
+    // Drawing against a memcpy of the main panel's framebuffer, the floor of any drawing of it.
+    const std::pair<const char*, const char*> drawings[] = {{"full redraw of the main panel", "FullRedrawOfMainPanel"},
+                                                            {"main panel, one needle moved", "MainPanelOneNeedleMoved"},
+                                                            {"main panel, nothing changed", "MainPanelNothingChanged"},
+                                                            {"first drawing of the main panel", "FirstDrawingOfMainPanel"}};
+    const double drawingGoals[] = {15, 0.5, 0.05, 100};
+    for (std::size_t i = 0; i < std::size(drawings); ++i) {
+        const double nanoseconds = reporter.nanoseconds(drawings[i].second);
+        if (nanoseconds > 0 && copy > 0) printGoal(drawings[i].first, nanoseconds / copy, drawingGoals[i], "memcpys");
+    }
+    // What a person waits for at the command line, against loading every module.
+    const double sheet = reporter.nanoseconds("ContactSheetToPng"), windows = reporter.nanoseconds("EveryWindowToPng");
+    if (sheet > 0 && load > 0) printGoal("contact sheet to PNG", sheet / load, 8, "loadings");
+    if (windows > 0 && load > 0) printGoal("all windows of the panel to PNG", windows / load, 10, "loadings");
     // The page holds as many frames a second as the server can make; the simulator updates 18 times.
     for (const char* frame : {"LiveBenchFrame/main_window_changes", "LiveBenchFrame/nothing_changes"}) {
         const double nanoseconds = reporter.nanoseconds(frame);
