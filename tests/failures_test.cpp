@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "base/host_error.h"
 #include "failures.h"
 #include "fixtures/bench_fixture.h"
 #include "runtime/failure_actions.h"
@@ -226,6 +228,46 @@ TEST_F(Failures, AFailureAppliesToEveryGaugeThatListsItAtTheNextCycle) {
     EXPECT_FALSE(gaugehost::isDrawn(element(second, kLamp)));
     EXPECT_FALSE(element(second, kLamp).hiddenBit) << "the hidden bit is the element's own";
     EXPECT_TRUE(gaugehost::isDrawn(element(services, 0))) << "a gauge listing no failure";
+}
+
+// A module's failure list is read only as far as its end entry, and only the actions this host
+// defines are taken; anything else is refused naming the element, before any cycle runs.
+TEST(FailureLists, AreReadToTheirEndAndRefusedWithoutOneOrWithAnUnknownAction) {
+    using gauge::FailureRecord;
+    namespace action = gauge::failure_action;
+    std::vector<FailureRecord> endless(gaugehost::kMostFailureRecords + 1, FailureRecord{.key = 5, .action = action::kFrozen});
+    std::vector<FailureRecord> longest(gaugehost::kMostFailureRecords, FailureRecord{.key = 5, .action = action::kBlank});
+    longest.push_back({});
+    const FailureRecord twoThenEnd[] = {{.key = 20, .action = action::kBlank}, {.key = 3, .action = action::kAtRest}, {}};
+    const FailureRecord unknownAction[] = {{.key = 20, .action = action::kBlank}, {.key = 3, .action = 4}, {}};
+    struct Case {
+        const char* what;
+        const FailureRecord* records;
+        std::size_t expectedCount;
+        const char* refusal;  // nullptr when the list is taken
+    } cases[] = {
+        {"no list", nullptr, 0, nullptr},
+        {"two records", twoThenEnd, 2, nullptr},
+        {"as many records as a list may hold", longest.data(), gaugehost::kMostFailureRecords, nullptr},
+        {"no end entry", endless.data(), 0, "Gauge element 4: its failure list has no end entry (key 0) within 32 records"},
+        {"an action of 4", unknownAction, 0,
+         "Gauge element 4: failure record 2 (key 3) has action 4, which this host does not define (0 no effect, 1 frozen, "
+         "2 at rest, 3 blank)"},
+    };
+    for (const Case& each : cases) {
+        gauge::Element element{};
+        element.failures = each.records;
+        if (each.refusal == nullptr) {
+            EXPECT_EQ(gaugehost::failureRecords(element, "Gauge element 4").size(), each.expectedCount) << each.what;
+        } else {
+            try {
+                gaugehost::failureRecords(element, "Gauge element 4");
+                ADD_FAILURE() << each.what << " was taken";
+            } catch (const gaugehost::HostError& refusal) {
+                EXPECT_EQ(std::string(refusal.what()), each.refusal) << each.what;
+            }
+        }
+    }
 }
 
 TEST(FailureKeys, AreReadByNameInAnyCaseOrByNumber) {
