@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "loader/module_library.h"
+#include "key_events.h"
 #include "scenario/scenario.h"
+#include "scenario/scenario_writing.h"
 #include "support/bench.h"
 
 namespace {
@@ -84,6 +87,42 @@ TEST(Scenario, PassesOnlyWhenEveryExpectationHolds) {
     EXPECT_EQ(report.str(), "");
     EXPECT_EQ(result.passed, 3);
     EXPECT_EQ(result.failed, 0);
+}
+
+// A held button's run of one key event is stated once with its count; the count must match exactly.
+TEST(Scenario, KeyEventsRepeatedInARowAreStatedWithTheirCount) {
+    const std::string held = "load VeskarZ3V2\ngauge key = VeskarZ3V2!start\npress key 150 70\nhold 40\nrelease\n";
+    const struct {
+        const char* expectation;
+        const char* report;  // "" when it holds
+    } cases[] = {
+        {"expect keys = IGNITION_KEY_RIGHT x 41", ""},
+        {"expect keys = IGNITION_KEY_RIGHT x 40, IGNITION_KEY_RIGHT", ""},
+        {"expect keys = IGNITION_KEY_RIGHT(*) x 41", ""},
+        {"expect keys = IGNITION_KEY_RIGHT x 40",
+         "t.scn:6:8: expected key events IGNITION_KEY_RIGHT(*) x 40, got IGNITION_KEY_RIGHT(0) x 41\n"},
+        {"expect keys = IGNITION_KEY_RIGHT x 42",
+         "t.scn:6:8: expected key events IGNITION_KEY_RIGHT(*) x 42, got IGNITION_KEY_RIGHT(0) x 41\n"},
+        {"expect keys = IGNITION_KEY_RIGHT x 0", "t.scn:6:36: expected a repeat count from 1 to 10000000, found \"0\"\n"},
+    };
+    for (const auto& each : cases) EXPECT_EQ(reportOf(held + each.expectation + "\n"), each.report) << each.expectation;
+}
+
+// A saved session writes each run of one key event once, with its count, so a held knob stays one item.
+TEST(ScenarioWriting, KeyEventsAreWrittenAsRuns) {
+    using gaugehost::KeyEvent;
+    namespace key = gauge::key;
+    const KeyEvent up{key::IGNITION_KEY_RIGHT, 0}, upOne{key::IGNITION_KEY_RIGHT, 1}, left{key::IGNITION_KEY_LEFT, 0};
+    const struct {
+        std::vector<KeyEvent> sent;
+        const char* written;
+    } cases[] = {
+        {{}, ""},
+        {{up}, "IGNITION_KEY_RIGHT(0)"},
+        {{up, up, up}, "IGNITION_KEY_RIGHT(0) x 3"},
+        {{up, upOne, upOne, left, up}, "IGNITION_KEY_RIGHT(0) IGNITION_KEY_RIGHT(1) x 2 IGNITION_KEY_LEFT(0) IGNITION_KEY_RIGHT(0)"},
+    };
+    for (const auto& each : cases) EXPECT_EQ(gaugehost::keyEventsText(each.sent, " "), each.written) << each.written;
 }
 
 TEST(Scenario, ValuesAreWrittenInTheVariablesOwnForm) {

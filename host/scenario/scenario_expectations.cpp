@@ -11,6 +11,7 @@
 #include "runtime/frame_names.h"
 #include "runtime/value_text.h"
 #include "scenario/scenario_steps.h"
+#include "scenario/scenario_writing.h"
 
 namespace gaugehost::scenario {
 namespace {
@@ -170,23 +171,30 @@ Step failed(LineReader& in, const Location& at, const std::string&) {
     };
 }
 
+// The most times one key event may be repeated in a row in an expectation: a day's held button.
+constexpr std::int64_t kMostRepeatedKeys = 10'000'000;
+
 Step keys(LineReader& in, const Location& at, const std::string&) {
     in.mark("=");
-    struct ExpectedKey {
+    // A run of `times` equal events; kept as one entry, so a long run costs no more than a short one.
+    struct ExpectedKeys {
         std::uint32_t id;
         std::optional<std::uint32_t> parameter;  // nullopt: any
+        std::int64_t times;
     };
-    std::vector<ExpectedKey> expected;
+    std::vector<ExpectedKeys> expected;
     if (!in.accept("none")) {
         while (!in.atEnd()) {
-            ExpectedKey key{in.keyEvent(), std::nullopt};
+            ExpectedKeys keys{in.keyEvent(), std::nullopt, 1};
             if (in.accept("(")) {
                 if (!in.accept("*")) {
-                    key.parameter = in.bits("a parameter or *");
+                    keys.parameter = in.bits("a parameter or *");
                 }
                 in.mark(")");
             }
-            expected.push_back(key);
+            // "EVENT(PARAM) x N": the same event N times in a row, as a held button sends it.
+            if (in.accept("x")) keys.times = in.whole("a repeat count", 1, kMostRepeatedKeys);
+            expected.push_back(keys);
             in.accept(",");
         }
         if (expected.empty()) in.fail("expected key events or none");
@@ -194,16 +202,21 @@ Step keys(LineReader& in, const Location& at, const std::string&) {
     in.end();
     return [=](Runner& run) {
         const auto fresh = sinceLastCheck(run.host.keyEvents(), run.keyEventsChecked);
-        const bool same = std::ranges::equal(fresh, expected, [](const KeyEvent& sent, const ExpectedKey& key) {
-            return sent.id == key.id && (!key.parameter || *key.parameter == sent.parameter);
-        });
+        std::size_t sent = 0;
+        bool same = true;
+        for (const ExpectedKeys& keys : expected) {
+            for (std::int64_t n = 0; same && n < keys.times; ++n) {
+                same = sent < fresh.size() && fresh[sent].id == keys.id && (!keys.parameter || *keys.parameter == fresh[sent].parameter);
+                ++sent;
+            }
+        }
+        same = same && sent == fresh.size();
         run.check(same, at,
-                  "key events " + listText(expected, [](const ExpectedKey& key) {
-                      return keyEventName(key.id) + "(" + (key.parameter ? std::to_string(*key.parameter) : "*") + ")";
+                  "key events " + listText(expected, [](const ExpectedKeys& keys) {
+                      return keyEventName(keys.id) + "(" + (keys.parameter ? std::to_string(*keys.parameter) : "*") + ")" +
+                             (keys.times > 1 ? " x " + std::to_string(keys.times) : "");
                   }),
-                  listText(fresh, [](const KeyEvent& key) {
-                      return keyEventName(key.id) + "(" + std::to_string(key.parameter) + ")";
-                  }));
+                  fresh.empty() ? "none" : keyEventsText(fresh, ", "));
     };
 }
 
@@ -334,7 +347,7 @@ const StepReader kExpectations[] = {
     {"drawn", "expect drawn NAME INDEX = yes|no",
      "the host draws the element now: not hidden, not blanked by a failure, an icon with a picture", hiddenOrDrawn},
     {"failed", "expect failed = KEY ...|none", "exactly these failure keys are failed", failed},
-    {"keys", "expect keys = EVENT(PARAM) ...|none", "exactly these key events since the last expect keys", keys},
+    {"keys", "expect keys = EVENT(PARAM) [x N] ...|none", "exactly these key events since the last expect keys", keys},
     {"window-calls", "expect window-calls = toggle|open|close ID ...|none",
      "exactly these panel-window calls since the last expect window-calls", windowCalls},
     {"open-windows", "expect open-windows = ID ...|none", "exactly these windows are open", openWindows},

@@ -41,6 +41,20 @@ std::string exactNumber(double value) {
 
 std::string keyEventText(const KeyEvent& event) { return keyEventName(event.id) + "(" + std::to_string(event.parameter) + ")"; }
 
+std::string keyEventsText(const std::vector<KeyEvent>& events, std::string_view separator) {
+    std::string text;
+    for (std::size_t first = 0; first < events.size();) {
+        std::size_t next = first + 1;
+        while (next < events.size() && events[next].id == events[first].id && events[next].parameter == events[first].parameter) {
+            ++next;
+        }
+        if (!text.empty()) text += separator;
+        text += keyEventText(events[first]) + (next - first > 1 ? " x " + std::to_string(next - first) : "");
+        first = next;
+    }
+    return text;
+}
+
 bool ScenarioRecording::add(std::string step) {
     if (steps_.size() >= kMostSteps) return false;
     flushCycles();
@@ -92,9 +106,8 @@ std::string writeScenario(const RecordedStart& start, const ModuleFolders& modul
 
     text += "\n# What the gauges show now.\n";
     for (const GaugeInstance* gauge : gauges) text += elementExpectations(*gauge);
-    std::string keys;
-    for (const KeyEvent& event : host.keyEvents()) keys += " " + keyEventText(event);
-    text += "expect keys =" + (keys.empty() ? std::string(" none") : keys) + "\n";
+    const std::string keys = keyEventsText(host.keyEvents(), " ");
+    text += "expect keys " + std::string(keys.empty() ? "= none" : "= " + keys) + "\n";
     std::string open;
     for (std::uint32_t id : host.openWindows()) open += " " + std::to_string(id);
     text += "expect open-windows =" + (open.empty() ? std::string(" none") : open) + "\n";

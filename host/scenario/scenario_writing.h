@@ -17,6 +17,9 @@ namespace gaugehost {
 std::string exactNumber(double value);
 // A key event as a scenario's `expect keys` writes it: NAME(parameter).
 std::string keyEventText(const KeyEvent& event);
+// Key events as `expect keys` writes them, a run of one event (as a held button sends it) once with
+// " x N", each after `separator`'s first; "" for none.
+std::string keyEventsText(const std::vector<KeyEvent>& events, std::string_view separator);
 
 // The steps of a session as scenario lines, in order, the update cycles between two steps folded
 // into one `cycle` line. It keeps at most kMostSteps lines, so that a long session of drags stays
