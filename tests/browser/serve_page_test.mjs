@@ -49,6 +49,16 @@ try {
   // The COM transfer button: the log shows the swap and the two readouts trade places.
   const radio = gauge("VeskarZ3VRadios!RadioCom1Nav1Z3V");
   const active = () => pixels(radio, 25, 30, 80, 25), standby = () => pixels(radio, 110, 30, 80, 25);
+  // Waits until the canvas shows other pixels in the box of the radio (gauge pixels) than `before`:
+  // what comes through the stream is painted a moment after the server has drawn it.
+  const untilChanged = (x, y, width, height, before) =>
+    page.waitForFunction((before, radio, box) => {
+      const canvas = document.getElementById("window-Window00");
+      const sx = radio.width / radio.gaugeWidth, sy = radio.height / radio.gaugeHeight;
+      const data = canvas.getContext("2d").getImageData(Math.floor(radio.x + box.x * sx), Math.floor(radio.y + box.y * sy),
+                                                        Math.ceil(box.width * sx), Math.ceil(box.height * sy)).data;
+      return Array.from(data).some((value, i) => value !== before[i]);
+    }, {}, before, radio, { x, y, width, height });
   const [activeBefore, standbyBefore] = [await active(), await standby()];
   const button = await onPage(radio, 84 + 16, 75 + 12);
   await page.mouse.click(button.x, button.y);
@@ -99,13 +109,7 @@ try {
   const activeRunning = await active();
   await page.mouse.click(button.x, button.y);
   await page.waitForFunction(() => /last click shown in \d+ ms/.test(document.getElementById("status").textContent));
-  await page.waitForFunction((before, radio) => {
-    const canvas = document.getElementById("window-Window00");
-    const sx = radio.width / radio.gaugeWidth, sy = radio.height / radio.gaugeHeight;
-    const data = canvas.getContext("2d").getImageData(Math.floor(radio.x + 25 * sx), Math.floor(radio.y + 30 * sy),
-                                                      Math.ceil(80 * sx), Math.ceil(25 * sy)).data;
-    return Array.from(data).some((value, i) => value !== before[i]);
-  }, {}, activeRunning, radio);
+  await untilChanged(25, 30, 80, 25, activeRunning);
 
   // A held knob turns the standby readout; the page shows what is held until the button is let go.
   const standbyBeforeHold = await standby();
@@ -113,10 +117,12 @@ try {
   await page.mouse.move(knob.x, knob.y);
   await page.mouse.down();
   await page.waitForFunction(() => document.getElementById("held").style.display !== "none");
-  await new Promise((resolve) => setTimeout(resolve, 1000));
+  // Briefly: the whole megahertz wrap around after 19 steps, and a hold of that many would show no change.
+  await new Promise((resolve) => setTimeout(resolve, 250));
   await page.mouse.up();
   await page.waitForFunction(() => document.getElementById("held").style.display === "none");
-  assert.ok(difference(await standby(), standbyBeforeHold) > 0, "the held knob turned the standby readout");
+  assert.ok(/COM1_WHOLE_MHZ_UP/.test(await page.$eval("#log", (log) => log.textContent)), "the held knob sent its key events");
+  await untilChanged(110, 30, 80, 25, standbyBeforeHold);  // the held knob turned the standby readout
   console.log("status line:", await page.$eval("#status", (e) => e.textContent));
 
   // No horizontal scroll bar on the usual screens.
