@@ -26,6 +26,15 @@ void forEachModuleFile(const ModuleFolders& folders, Visit&& visit) {
 
 }  // namespace
 
+std::optional<std::filesystem::path> entryInAnyCase(const std::filesystem::path& folder, const std::string& name) {
+    std::error_code error;
+    if (std::filesystem::exists(folder / name, error)) return folder / name;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (sameIgnoringCase(it->path().filename().string(), name)) return it->path();
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> modulesIn(const ModuleFolders& folders) {
     std::vector<std::string> names;
     forEachModuleFile(folders, [&](const std::filesystem::path& file) {

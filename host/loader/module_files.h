@@ -12,6 +12,11 @@ namespace gaugehost {
 
 using ModuleFolders = std::vector<std::filesystem::path>;
 
+// The entry of the folder with that name in any case, the exact spelling first, as Windows finds a
+// file: module files are found in any case, and their pictures (or a panel's backgrounds) must be
+// found however they are spelt on disk.
+std::optional<std::filesystem::path> entryInAnyCase(const std::filesystem::path& folder, const std::string& name);
+
 // Every module file of the folders by name, sorted, each name once.
 std::vector<std::string> modulesIn(const ModuleFolders& folders);
 

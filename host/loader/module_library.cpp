@@ -9,6 +9,7 @@
 #include "base/hex_text.h"
 #include "base/host_error.h"
 #include "base/text.h"
+#include "loader/module_files.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -220,25 +221,10 @@ ModuleImage ModuleLibrary::image() const {
     return search.image;
 }
 
-namespace {
-
-// The entry of the folder with that name in any case, the exact spelling first: module files are
-// found in any case, and their pictures must be found however the folder is spelt on disk.
-std::optional<std::filesystem::path> entryIgnoringCase(const std::filesystem::path& folder, const std::string& name) {
-    std::error_code error;
-    if (std::filesystem::exists(folder / name, error)) return folder / name;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (sameIgnoringCase(it->path().filename().string(), name)) return it->path();
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 std::optional<Bitmap> ModuleLibrary::picture(std::uint32_t id) const {
-    const auto folder = entryIgnoringCase(file_.parent_path(), file_.stem().string() + ".bitmaps");
+    const auto folder = entryInAnyCase(file_.parent_path(), file_.stem().string() + ".bitmaps");
     if (!folder) return std::nullopt;
-    const auto file = entryIgnoringCase(*folder, hex(id) + ".bmp");
+    const auto file = entryInAnyCase(*folder, hex(id) + ".bmp");
     if (!file) return std::nullopt;
     const auto refuse = [&](const std::string& why) {
         return HostError("module " + file_.stem().string() + " picture " + hex(id) + " (" + file->string() + "): " + why);

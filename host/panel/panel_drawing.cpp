@@ -44,13 +44,9 @@ int proportional(int width, int pictureHeight, int pictureWidth) {
 std::optional<std::filesystem::path> fileInAnyCase(const std::filesystem::path& folder, std::string name) {
     std::replace(name.begin(), name.end(), '\\', '/');
     const std::filesystem::path file = folder / name;
+    const auto found = entryInAnyCase(file.parent_path(), file.filename().string());
     std::error_code error;
-    if (std::filesystem::is_regular_file(file, error)) return file;
-    for (std::filesystem::directory_iterator it(file.parent_path(), error), end; !error && it != end; it.increment(error)) {
-        if (sameIgnoringCase(it->path().filename().string(), file.filename().string()) && it->is_regular_file(error)) {
-            return it->path();
-        }
-    }
+    if (found && std::filesystem::is_regular_file(*found, error)) return found;
     return std::nullopt;
 }
 
