@@ -348,7 +348,11 @@ std::vector<std::string> PanelLayout::warnings(Reading reading) const {
 
 Canvas windowCanvas(const WindowLayout& layout, GaugeRenderer& renderer, PictureStore& pictures) {
     Image base(layout.width, layout.height, layout.window->backgroundColour.value_or(Rgba{0, 0, 0, 255}));
-    if (layout.background) {
+    if (layout.background && layout.background->width() == layout.width && layout.background->height() == layout.height) {
+        // At its own size the backdrop is copied over the colour: each pixel is opaque or fully transparent.
+        std::transform(layout.background->pixels().begin(), layout.background->pixels().end(), base.pixels().begin(),
+                       base.pixels().begin(), [](Rgba drawn, Rgba behind) { return drawn.a == 0 ? behind : drawn; });
+    } else if (layout.background) {
         const Image& bitmap = *layout.background;
         Picture backdrop{.left = 0, .top = 0, .width = bitmap.width(), .height = bitmap.height(), .texels = {}};
         backdrop.texels.resize(bitmap.pixels().size());

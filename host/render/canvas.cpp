@@ -260,7 +260,7 @@ void Canvas::prepare(Placed& placed) {
         const int x = element.position.x, y = element.position.y;
         switch (state.kind) {
             case gauge::kStaticImage:
-                prepared.picture = placePicture(pictures_.picture(module, element.resourceId, blackTransparent), x, y, placement);
+                prepared.picture = placePicture(module.picture(element.resourceId), blackTransparent, x, y, placement);
                 break;
             case gauge::kSlider:
                 prepared.source = &pictures_.picture(module, element.resourceId, blackTransparent);
@@ -383,9 +383,8 @@ Rect Canvas::boundsOf(Placed& placed, std::size_t index, const ElementLook& look
             auto& icon = prepared.icons[static_cast<std::size_t>(look.picture)];
             if (!icon) {
                 const gauge::Element& element = *state.element;
-                icon = placePicture(pictures_.picture(placed.place.gauge->module(), prepared.iconIds[static_cast<std::size_t>(look.picture)],
-                                                      blackIsTransparent(element)),
-                                    element.position.x, element.position.y, placement);
+                icon = placePicture(placed.place.gauge->module().picture(prepared.iconIds[static_cast<std::size_t>(look.picture)]),
+                                    blackIsTransparent(element), element.position.x, element.position.y, placement);
             }
             return icon->bounds();
         }

@@ -1,6 +1,7 @@
 #include "render/compositing.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -50,6 +51,61 @@ inline Texel weighed(Texel texel, std::uint32_t coverage) {
     return {static_cast<std::uint8_t>(div255(texel.r * coverage)), static_cast<std::uint8_t>(div255(texel.g * coverage)),
             static_cast<std::uint8_t>(div255(texel.b * coverage)), static_cast<std::uint8_t>(div255(texel.a * coverage))};
 }
+
+// A module picture's 0x00RRGGBB as an opaque texel, or nothing for pure black unless `keepsBlack`
+// (0 or 1): the bytes r, g, b, 255 made as one word, without a branch.
+inline std::uint32_t texelWord(std::uint32_t rgb, std::uint32_t keepsBlack) {
+    static_assert(std::endian::native == std::endian::little, "a texel's bytes r, g, b, a are the word's low to high bytes");
+    const std::uint32_t shows = (rgb != kPureBlack ? 1u : 0u) | keepsBlack;
+    const std::uint32_t bytes = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16 | 0xFF000000u;
+    return bytes & (0u - shows);
+}
+
+// The rows placing reads: a picture's own texels, or a module bitmap's converted as each row is
+// read, so that a picture placed once needs no copy of its own. `row` gives `count` texels from
+// column `first`, valid until the next call.
+struct PictureRows {
+    const Picture& picture;
+    int width() const { return picture.width; }
+    int height() const { return picture.height; }
+    const Texel* row(int y, int first, int /*count*/) { return &picture.at(first, y); }
+};
+
+class BitmapRows {
+public:
+    BitmapRows(const Bitmap& bitmap, bool blackTransparent) : bitmap_(bitmap), keepsBlack_(blackTransparent ? 0 : 1) {}
+    int width() const { return bitmap_.width; }
+    int height() const { return bitmap_.height; }
+    const Texel* row(int y, int first, int count) {
+        if (first != first_ || count != count_) {
+            converted_.resize(static_cast<std::size_t>(count) * kSlots);
+            rowIn_.fill(-1);
+            first_ = first;
+            count_ = count;
+        }
+        const std::size_t slot = static_cast<std::size_t>(y) % kSlots;
+        Texel* to = &converted_[slot * static_cast<std::size_t>(count)];
+        if (rowIn_[slot] == y) return to;
+        rowIn_[slot] = y;
+        // Stored as words, which the compiler vectorizes; four byte stores it would not.
+        const std::uint32_t* from = &bitmap_.pixels[static_cast<std::size_t>(y) * bitmap_.width + first];
+        for (int x = 0; x < count; ++x) {
+            const std::uint32_t word = texelWord(from[x], keepsBlack_);
+            std::memcpy(static_cast<void*>(to + x), &word, sizeof word);
+        }
+        return to;
+    }
+
+private:
+    // Rows stay converted until a row of the same slot replaces them: the rows one output row takes
+    // (17 at most) are mostly the next one's too.
+    static constexpr std::size_t kSlots = 32;
+    const Bitmap& bitmap_;
+    std::uint32_t keepsBlack_;
+    std::vector<Texel> converted_;
+    std::array<int, kSlots> rowIn_{};
+    int first_ = -1, count_ = -1;
+};
 
 // A coordinate in fixed point, rounded; the caller keeps it within range.
 inline std::int64_t fixedOf(double value) {
@@ -141,14 +197,8 @@ Picture pictureOf(const Bitmap& bitmap, bool blackTransparent) {
     Picture picture{.left = 0, .top = 0, .width = bitmap.width, .height = bitmap.height, .texels = {}};
     // Filled as it is made, not zeroed first: large pictures cost their memory's bandwidth.
     picture.texels.reserve(bitmap.pixels.size());
-    // 0x00RRGGBB to the bytes r, g, b, 255 as one word, without a branch.
-    static_assert(std::endian::native == std::endian::little, "a texel's bytes r, g, b, a are the word's low to high bytes");
-    const std::uint32_t transparentBlack = blackTransparent ? 1 : 0;
-    for (const std::uint32_t rgb : bitmap.pixels) {
-        const std::uint32_t shows = (rgb != kPureBlack ? 1u : 0u) | (transparentBlack ^ 1u);
-        const std::uint32_t bytes = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16 | 0xFF000000u;
-        picture.texels.push_back(std::bit_cast<Texel>(bytes & (0u - shows)));
-    }
+    const std::uint32_t keepsBlack = blackTransparent ? 0 : 1;
+    for (const std::uint32_t rgb : bitmap.pixels) picture.texels.push_back(std::bit_cast<Texel>(texelWord(rgb, keepsBlack)));
     return picture;
 }
 
@@ -168,20 +218,24 @@ Picture shrunk(const Picture& source, double scale) {
     return placePicture(source, 0, 0, placement.unclipped());
 }
 
-Picture placePicture(const Picture& source, int atX, int atY, const Placement& placement) {
+namespace {
+
+template <class Rows>
+Picture placeRows(Rows& source, int atX, int atY, const Placement& placement) {
     Picture placed;
-    if (source.width == 0 || source.height == 0) return placed;
+    const int sourceWidth = source.width(), sourceHeight = source.height();
+    if (sourceWidth == 0 || sourceHeight == 0) return placed;
     if (placement.exact()) {
         // A plain copy of what lies on the gauge and inside the clip.
         const int originX = static_cast<int>(placement.originX), originY = static_cast<int>(placement.originY);
-        const Rect onGauge = intersection({atX, atY, atX + source.width, atY + source.height}, placement.gaugeArea);
+        const Rect onGauge = intersection({atX, atY, atX + sourceWidth, atY + sourceHeight}, placement.gaugeArea);
         const Rect area = intersection({onGauge.left + originX, onGauge.top + originY, onGauge.right + originX, onGauge.bottom + originY},
                                        placement.clip);
         if (area.empty()) return placed;
         placed = {.left = area.left, .top = area.top, .width = area.width(), .height = area.height(), .texels = {}};
         placed.texels.reserve(static_cast<std::size_t>(area.width()) * area.height());
         for (int y = 0; y < area.height(); ++y) {
-            const Texel* from = &source.at(area.left - originX - atX, area.top + y - originY - atY);
+            const Texel* from = source.row(area.top + y - originY - atY, area.left - originX - atX, area.width());
             placed.texels.insert(placed.texels.end(), from, from + area.width());
         }
         return placed;
@@ -192,13 +246,13 @@ Picture placePicture(const Picture& source, int atX, int atY, const Placement& p
     const double sx = placement.scaleX, sy = placement.scaleY;
     const Rect reach{boundedPixel(std::floor(placement.originX + (atX - 0.5) * sx)),
                      boundedPixel(std::floor(placement.originY + (atY - 0.5) * sy)),
-                     boundedPixel(std::ceil(placement.originX + (atX + source.width + 0.5) * sx)),
-                     boundedPixel(std::ceil(placement.originY + (atY + source.height + 0.5) * sy))};
+                     boundedPixel(std::ceil(placement.originX + (atX + sourceWidth + 0.5) * sx)),
+                     boundedPixel(std::ceil(placement.originY + (atY + sourceHeight + 0.5) * sy))};
     const Rect area = intersection(reach, placement.clip);
     if (area.empty()) return placed;
     const Rect& gauge = placement.gaugeArea;
-    const Taps columns = tapsFor(area.left, area.right, placement.originX, sx, atX, source.width, gauge.left - atX, gauge.right - atX);
-    const Taps rows = tapsFor(area.top, area.bottom, placement.originY, sy, atY, source.height, gauge.top - atY, gauge.bottom - atY);
+    const Taps columns = tapsFor(area.left, area.right, placement.originX, sx, atX, sourceWidth, gauge.left - atX, gauge.right - atX);
+    const Taps rows = tapsFor(area.top, area.bottom, placement.originY, sy, atY, sourceHeight, gauge.top - atY, gauge.bottom - atY);
     placed = {.left = area.left, .top = area.top, .width = area.width(), .height = area.height(), .texels = {}};
     if (columns.highest < columns.lowest || rows.highest < rows.lowest) {
         placed.texels.resize(static_cast<std::size_t>(area.width()) * area.height());
@@ -219,7 +273,7 @@ Picture placePicture(const Picture& source, int atX, int atY, const Placement& p
         std::fill(sum.begin(), sum.end(), 0u);
         for (std::uint32_t tap = rows.first[y]; tap < rows.first[y + 1]; ++tap) {
             const int row = rows.start[y] + static_cast<int>(tap - rows.first[y]);
-            const auto* line = reinterpret_cast<const std::uint8_t*>(&source.at(firstColumn, row));
+            const auto* line = reinterpret_cast<const std::uint8_t*>(source.row(row, firstColumn, columns.highest - firstColumn + 1));
             const std::uint32_t weight = rows.weight[tap];
             for (std::size_t i = 0; i < channels; ++i) sum[i] += line[i] * weight;
         }
@@ -244,6 +298,18 @@ Picture placePicture(const Picture& source, int atX, int atY, const Placement& p
         }
     }
     return placed;
+}
+
+}  // namespace
+
+Picture placePicture(const Picture& source, int atX, int atY, const Placement& placement) {
+    PictureRows rows{source};
+    return placeRows(rows, atX, atY, placement);
+}
+
+Picture placePicture(const Bitmap& bitmap, bool blackTransparent, int atX, int atY, const Placement& placement) {
+    BitmapRows rows(bitmap, blackTransparent);
+    return placeRows(rows, atX, atY, placement);
 }
 
 void compose(Image& target, const Picture& picture, int dx, int dy, const Rect& clip) {

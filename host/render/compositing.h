@@ -74,6 +74,9 @@ Picture shrunk(const Picture& source, double scale);
 // where the placement is exact; otherwise resampled once, bilinearly, averaging ceil(1 / scale)
 // samples a side when shrinking so that fine lines survive, and fading out at its edges.
 Picture placePicture(const Picture& source, int atX, int atY, const Placement& placement);
+// The same for a module's picture placed straight from its bitmap, converted row by row as it is
+// read (as pictureOf converts it): for pictures placed once, which need no copy of their own kept.
+Picture placePicture(const Bitmap& bitmap, bool blackTransparent, int atX, int atY, const Placement& placement);
 
 // Lays the picture, moved by (dx, dy), over the target inside `clip`.
 void compose(Image& target, const Picture& picture, int dx, int dy, const Rect& clip);
