@@ -20,8 +20,9 @@
 
 namespace gaugehost::render {
 
-// The modules' pictures, each decoded once into premultiplied texels with its pure black
-// resolved. Keyed by the module's address: a store lives no longer than the modules it holds
+// The modules' pictures that are drawn anew as they move or turn (needles, sprites, sliders and
+// strips), each decoded once into premultiplied texels with its pure black resolved; pictures
+// placed once are placed straight from their bitmaps. Keyed by the module's address: a store lives no longer than the modules it holds
 // pictures of, and a host that reloads its modules starts a new one.
 class PictureStore {
 public:
