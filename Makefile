@@ -4,13 +4,14 @@
 # fuzz target for a few seconds.
 # `make fuzz`: runs every fuzz target for FUZZ_SECONDS (60) each, growing its corpus in build/fuzz/fuzz-corpus.
 # `make bench`: the benchmarks, with their goals.
+# `make release`: dist/VeskarZ3V-<version>.zip, what a panel developer on Windows downloads.
 SHELL := /bin/sh
 NATIVE := build/native
 PRESETS := native sanitize win32 fuzz
 FUZZ_SECONDS := 60
 FUZZ_TARGETS := scenario_fuzz panel_config_fuzz bitmap_fuzz pe_image_fuzz gauges_fuzz linkage_fuzz
 
-.PHONY: all setup native sanitize win32 fuzz-build fuzz bench test gauges drawings clean
+.PHONY: all setup native sanitize win32 fuzz-build fuzz bench test gauges drawings release clean
 
 all: win32 gauges drawings
 
@@ -54,6 +55,10 @@ gauges: native
 drawings: native
 	@$(NATIVE)/host/gaugehost --module-dir $(NATIVE)/gauges panel modules/panel.cfg --out-dir dist
 	@$(NATIVE)/host/gaugehost --module-dir $(NATIVE)/gauges sheet -o dist/sheet.png
+
+release: win32
+	cmake -DSOURCE_DIR=$(CURDIR) -DNATIVE_DIR=$(CURDIR)/$(NATIVE) -DWIN32_DIR=$(CURDIR)/build/win32 \
+	  -DGAUGES_DIR=$(CURDIR)/dist/Gauges -DOUTPUT_DIR=$(CURDIR)/dist -P cmake/release.cmake
 
 test: win32 sanitize fuzz-build
 	ctest --preset native

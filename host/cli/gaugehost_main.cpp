@@ -56,9 +56,12 @@ std::filesystem::path executableFolder() {
 #endif
 }
 
-// The modules of the build, found from where this program lies.
+// The modules found from where this program lies: Gauges beside it, as the release archive has
+// them, or else the build's.
 std::filesystem::path defaultModuleFolder() {
-    return (executableFolder() / GAUGEHOST_MODULE_FOLDER).lexically_normal();
+    const std::filesystem::path folder = executableFolder();
+    if (std::error_code error; std::filesystem::is_directory(folder / "Gauges", error)) return folder / "Gauges";
+    return (folder / GAUGEHOST_MODULE_FOLDER).lexically_normal();
 }
 
 // Folders named on the command line, then those of GAUGE_MODULE_PATH; the build's modules when

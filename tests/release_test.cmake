@@ -1,0 +1,65 @@
+# The release archive as a panel developer on Windows gets it: packed, unpacked into a fresh
+# folder, and the bench run from there alone under Wine: it finds its modules beside it and draws
+# every window of the aircraft's panel.
+#   cmake -DSOURCE_DIR= -DNATIVE_DIR= -DWIN32_DIR= -DGAUGES_DIR= -DWORK_DIR= -DWINE_RUN= -P release_test.cmake
+set(packed "${WORK_DIR}/packed")
+set(unpacked "${WORK_DIR}/unpacked")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${packed}" "${unpacked}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${SOURCE_DIR} -DNATIVE_DIR=${NATIVE_DIR} -DWIN32_DIR=${WIN32_DIR}
+                        -DGAUGES_DIR=${GAUGES_DIR} -DOUTPUT_DIR=${packed} -P "${SOURCE_DIR}/cmake/release.cmake"
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "packing the release failed")
+endif()
+file(GLOB archives "${packed}/VeskarZ3V-*.zip")
+list(LENGTH archives count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one VeskarZ3V-<version>.zip in ${packed}, found: ${archives}")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf "${archives}" WORKING_DIRECTORY "${unpacked}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "unpacking ${archives} failed")
+endif()
+get_filename_component(name "${archives}" NAME_WLE)
+set(root "${unpacked}/${name}")
+
+# Everything the read-me names is there.
+file(GLOB modules "${root}/Gauges/*.gau")
+list(LENGTH modules module_count)
+file(GLOB backgrounds "${root}/panel_*.bmp")
+file(GLOB pictures "${root}/pictures/panel-*.png")
+list(LENGTH pictures picture_count)
+file(STRINGS "${SOURCE_DIR}/modules/panel.cfg" windows REGEX "^\\[(Window|Vcockpit)[0-9]+\\]")
+list(LENGTH windows window_count)
+foreach(file gaugehost.exe panel.cfg READ-ME-FIRST.txt scenario-language.md pictures/sheet.png)
+  if(NOT EXISTS "${root}/${file}")
+    message(FATAL_ERROR "the release lacks ${file}")
+  endif()
+endforeach()
+if(NOT module_count EQUAL 8 OR NOT backgrounds OR NOT picture_count EQUAL window_count)
+  message(FATAL_ERROR "the release holds ${module_count} modules (8 expected), backgrounds '${backgrounds}', "
+                      "${picture_count} window pictures (${window_count} expected)")
+endif()
+file(READ "${root}/READ-ME-FIRST.txt" readme)
+file(READ "${root}/READ-ME-FIRST.txt" readme_bytes HEX)
+if(NOT readme_bytes MATCHES "0d0a" OR readme MATCHES "@VERSION@")
+  message(FATAL_ERROR "READ-ME-FIRST.txt lacks Windows line ends or its version")
+endif()
+
+# The bench from the unpacked folder alone: no module folder named, no GAUGE_MODULE_PATH.
+unset(ENV{GAUGE_MODULE_PATH})
+execute_process(COMMAND "${WINE_RUN}" "${root}/gaugehost.exe" gauges WORKING_DIRECTORY "${root}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE listed ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 OR NOT listed MATCHES "VeskarZ3V5" OR NOT listed MATCHES "GearPos")
+  message(FATAL_ERROR "gaugehost.exe gauges in the unpacked release: exit ${result}\n${listed}\n${errors}")
+endif()
+execute_process(COMMAND "${WINE_RUN}" "${root}/gaugehost.exe" panel panel.cfg --out-dir out WORKING_DIRECTORY "${root}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE drawn ERROR_VARIABLE errors)
+file(GLOB drawings "${root}/out/panel-*.png")
+list(LENGTH drawings drawing_count)
+if(NOT result EQUAL 0 OR NOT drawing_count EQUAL window_count)
+  message(FATAL_ERROR "gaugehost.exe panel panel.cfg --out-dir out in the unpacked release: exit ${result}, "
+                      "${drawing_count} of ${window_count} windows drawn\n${drawn}\n${errors}")
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}")
