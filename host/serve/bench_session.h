@@ -1,5 +1,6 @@
-// serve/: the live bench, `gaugehost serve`: the session (here), its HTTP server and page. Uses
-// every folder but cli/; native build only.
+// serve/: the live bench, `gaugehost serve`: the session (here), its HTTP server and page, and the
+// watch on the module folders that its reload looks through (module_watch). Uses every folder but
+// cli/; native build only.
 //
 // The live bench behind `gaugehost serve`: one panel configuration's windows on a host of their
 // own, the aircraft model answering, update cycles run by a clock, the user's mouse and settings
