@@ -549,11 +549,12 @@ TEST_F(AircraftModelTest, AnswersEveryEventTheBuiltGaugesSend) {
             const auto point = pointOf(*gauge, area);
             if (!point) continue;
             SCOPED_TRACE(gauge->alias() + " area " + std::to_string(area.listIndex));
-            const std::size_t sent = host.keyEvents().size();
+            const std::uint64_t sent = host.keyEvents().sent();
             host.press(*gauge, point->first, point->second);
             if (area.area->keyEvent != 0) {
-                ASSERT_GT(host.keyEvents().size(), sent);
-                EXPECT_EQ(host.keyEvents()[sent].id, area.area->keyEvent);
+                const auto fresh = host.keyEvents().since(sent);
+                ASSERT_FALSE(fresh.runs.empty());
+                EXPECT_EQ(fresh.runs[0].event.id, area.area->keyEvent);
                 ++keyAreas;
             }
             if (area.area->mouseFlags & gauge::mouse_flag::kDrag) {
@@ -566,7 +567,8 @@ TEST_F(AircraftModelTest, AnswersEveryEventTheBuiltGaugesSend) {
         }
     }
     EXPECT_GT(keyAreas, 0);
-    for (const KeyEvent& event : host.keyEvents()) {
+    EXPECT_EQ(host.keyEvents().dropped(), 0u);
+    for (const auto& [event, count] : host.keyEvents().runs()) {
         EXPECT_TRUE(AircraftModel::knows(event.id)) << std::hex << "0x" << event.id << " " << key::nameOf(event.id);
     }
     EXPECT_TRUE(model.unheardEvents().empty());

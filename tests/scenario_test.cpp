@@ -122,7 +122,15 @@ TEST(ScenarioWriting, KeyEventsAreWrittenAsRuns) {
         {{up, up, up}, "IGNITION_KEY_RIGHT(0) x 3"},
         {{up, upOne, upOne, left, up}, "IGNITION_KEY_RIGHT(0) IGNITION_KEY_RIGHT(1) x 2 IGNITION_KEY_LEFT(0) IGNITION_KEY_RIGHT(0)"},
     };
-    for (const auto& each : cases) EXPECT_EQ(gaugehost::keyEventsText(each.sent, " "), each.written) << each.written;
+    for (const auto& each : cases) {
+        gaugehost::KeyEventLog keys;
+        for (const KeyEvent& event : each.sent) keys.add(event);
+        EXPECT_EQ(gaugehost::keyEventsText(keys.since(0).runs, " "), each.written) << each.written;
+    }
+    // A run longer than one item may state is written as several.
+    const std::string most = std::to_string(gaugehost::kMostRepeatedKeys);
+    EXPECT_EQ(gaugehost::keyEventsText({{up, 2 * gaugehost::kMostRepeatedKeys + 1}}, " "),
+              "IGNITION_KEY_RIGHT(0) x " + most + " IGNITION_KEY_RIGHT(0) x " + most + " IGNITION_KEY_RIGHT(0)");
 }
 
 TEST(Scenario, ValuesAreWrittenInTheVariablesOwnForm) {

@@ -19,7 +19,9 @@
 #include <unistd.h>
 
 #include "modules/radio_stack/com1_nav1_layout.h"
+#include "loader/module_library.h"
 #include "serve/bench_server.h"
+#include "serve/module_watch.h"
 #include "serve/window_frames.h"
 #include "support/bench.h"
 
@@ -351,6 +353,57 @@ TEST_F(ServeTest, InvalidBcdValuesAreSettableAndShownAsWhatTheyAre) {
     ASSERT_EQ(post("/api/set", {{"name", "COM1_ACTIVE_FREQUENCY"}, {"value", active}})->status, 200);
 }
 
+// The description, asked once, names an enumeration's values and a real value's range; each value
+// is then shown by its name, or as lying outside, and is set all the same.
+TEST_F(ServeTest, ValuesAreShownByTheirNamesOrAsOutsideTheirRange) {
+    const json described = get("/api/variables/description");
+    const auto describedAs = [&](const std::string& name) {
+        for (const auto& each : described["host"]) {
+            if (each["name"] == name) return each;
+        }
+        ADD_FAILURE() << "no description of " << name;
+        return json();
+    };
+    const json selector = describedAs("FUEL_TANK_SELECTOR_POSITION");
+    EXPECT_EQ(selector["form"], "enumeration");
+    ASSERT_EQ(selector["names"].size(), 4u);
+    EXPECT_EQ(selector["names"][3], (json{{"value", 3}, {"name", "handle right"}}));
+    EXPECT_FALSE(selector.contains("range"));
+    EXPECT_EQ(describedAs("THROTTLE_LEVER_POSITION")["range"], (json{{"lowest", 0.0}, {"highest", 16383.0}}));
+    EXPECT_FALSE(describedAs("COM1_ACTIVE_FREQUENCY").contains("range"));
+    for (const auto& each : get("/api/variables")["host"]) {
+        EXPECT_FALSE(each.contains("names") || each.contains("range") || each.contains("form")) << each << ": described once only";
+    }
+
+    const struct {
+        const char* name;
+        const char* value;
+        const char* shown;
+        bool outside;
+    } cases[] = {
+        {"FUEL_TANK_SELECTOR_POSITION", "3", "3 — handle right", false},
+        {"FUEL_TANK_SELECTOR_POSITION", "7", "7 — not one of the named values", true},
+        {"IGNITION_KEY_POSITION", "4", "4 — START", false},
+        {"THROTTLE_LEVER_POSITION", "8000", "8000", false},
+        {"THROTTLE_LEVER_POSITION", "20000", "20000 — above the range 0 to 16383", true},
+        {"ALTIMETER_SETTING", "27.5", "27.5 — below the range 28.1 to 31", true},
+        {"PANEL_LIGHT_SWITCH", "2", "2 — not 0 or 1", true},
+        {"COM1_ACTIVE_FREQUENCY", "0x12AB", "0x12AB — not a BCD frequency", true},
+        {"COM1_ACTIVE_FREQUENCY", "0x1050", "110.50 MHz", false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.name) + " " + each.value);
+        const std::string before = variable(each.name);
+        ASSERT_EQ(post("/api/set", {{"name", each.name}, {"value", each.value}})->status, 200);
+        for (const auto& shown : get("/api/variables")["host"]) {
+            if (shown["name"] != each.name) continue;
+            EXPECT_EQ(shown["shown"], each.shown);
+            EXPECT_EQ(shown["outside"], each.outside);
+        }
+        ASSERT_EQ(post("/api/set", {{"name", each.name}, {"value", before}})->status, 200);
+    }
+}
+
 TEST(WindowFramesTest, APageReceivesTheChangedTilesOrTheWholeWindowWhenFarBehind) {
     using gaugehost::serve::WindowFrames;
     constexpr int kWidth = 100, kHeight = 70;
@@ -472,17 +525,18 @@ TEST_F(ServeTest, FailuresAreListedToggledLoggedAndSaved) {
     EXPECT_NE(repaired.find("\nexpect failed = none\n"), std::string::npos) << repaired;
 }
 
+// A knob held for thousands of cycles is saved as one `hold` line and one run of key events.
 TEST_F(ServeTest, SessionSavedAsScenarioReplaysWithTheSameResult) {
     mouse("press", pointOf("Window00", kComRadio, 110 + 65, 60 + 10));  // COM fraction up, held
-    step(2);
+    step(3000);
     mouse("release", pointOf("Window00", kComRadio, 110 + 65, 60 + 10));
     step(7);
     const auto saved = client().Get("/api/scenario");
     ASSERT_EQ(saved->status, 200);
     EXPECT_NE(saved->get_header_value("Content-Disposition").find("attachment"), std::string::npos);
     const std::string& text = saved->body;
-    for (const char* line : {"model on\n", "press Window00.gauge31 ", "cycle 2\nrelease\n", "expect keys =",
-                             "expect text Window00.gauge31 ", "expect open-windows = 0 "}) {
+    for (const char* line : {"model on\n", "press Window00.gauge31 ", "\nhold 3000\nrelease\ncycle 7\n", "expect keys =",
+                             "(0) x 3001", "expect text Window00.gauge31 ", "expect open-windows = 0 "}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     }
 
@@ -586,9 +640,9 @@ TEST_F(ServeTest, ARebuiltModuleIsReloadedAndTheRecordingStartsAfresh) {
 
     const auto module = gaugehost::findModuleFile(moduleFolders(), "VeskarZ3V5");
     ASSERT_TRUE(module);
+    const auto before = lastLogId();  // before the change: the clock may take it up at once
     const auto built = std::filesystem::last_write_time(*module);
     std::filesystem::last_write_time(*module, built + std::chrono::seconds(1));
-    const auto before = lastLogId();
     // A change is loaded once the file holds still from one look to the next; the clock looks too.
     for (int look = 0; look < 3 && logged("bench", before).empty(); ++look) session_->reloadChangedModules();
     const auto said = logged("bench", before);
@@ -641,6 +695,171 @@ TEST_F(ServeTest, AModuleRewrittenInPlaceNeitherStopsTheBenchNorEmptiesIt) {
     const std::string loaded = reloaded(before);
     EXPECT_NE(loaded.find("the panel was reloaded"), std::string::npos) << loaded;
     EXPECT_EQ(client().Get("/api/pixels?window=Window00")->status, 200);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; }
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A folder of the test's own, gone with the test.
+struct ScratchFolder {
+    explicit ScratchFolder(const std::string& name)
+        : path(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~ScratchFolder() { fs::remove_all(path); }
+    fs::path path;
+};
+
+const std::string kModuleExtension = gaugehost::ModuleLibrary::kFileExtension;
+
+// Each way of watching reports what changed at the first look after it, whatever the time between.
+TEST(ModuleWatch, EachLookReportsTheModuleFilesAndPicturesChangedSinceTheLast) {
+    const struct {
+        const char* name;
+        std::unique_ptr<gaugehost::serve::ModuleWatch> (*make)(const gaugehost::ModuleFolders&);
+    } ways[] = {{"notified", gaugehost::serve::watchModules}, {"compared", gaugehost::serve::pollModules}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ScratchFolder folder(std::string("module_watch_") + way.name);
+        const fs::path module = folder.path / ("Panel" + kModuleExtension), pictures = folder.path / "Panel.bitmaps";
+        writeBytes(module, "first");
+        fs::create_directories(pictures);
+        writeBytes(pictures / "0x100.bmp", "picture");
+        const auto watch = way.make({folder.path});
+        using Changes = std::set<fs::path>;
+        EXPECT_EQ(watch->changes(), Changes{});
+
+        writeBytes(module, "the whole module");
+        EXPECT_EQ(watch->changes(), Changes{module});
+        EXPECT_EQ(watch->changes(), Changes{}) << "reported once";
+        writeBytes(pictures / "0x100.bmp", "another picture");
+        EXPECT_EQ(watch->changes(), Changes{pictures / "0x100.bmp"});
+        writeBytes(folder.path / "notes.txt", "not a module");
+        EXPECT_EQ(watch->changes(), Changes{});
+
+        // A module's picture folder made after the watch began is watched too.
+        const fs::path later = folder.path / "Later.bitmaps";
+        fs::create_directories(later);
+        watch->changes();
+        writeBytes(later / "0x200.bmp", "picture");
+        EXPECT_EQ(watch->changes(), Changes{later / "0x200.bmp"});
+
+        fs::remove(module);
+        EXPECT_EQ(watch->changes(), Changes{module});
+    }
+}
+
+// A file rewritten to the same size with its time put back, as `cp -p` of a same-size build does:
+// no comparison of times and sizes can see it, the notification does.
+TEST(ModuleWatch, ARewriteThatKeepsTimeAndSizeIsNotified) {
+    ScratchFolder folder("module_watch_same");
+    const fs::path module = folder.path / ("Panel" + kModuleExtension);
+    writeBytes(module, "version 1");
+    const auto time = fs::last_write_time(module);
+    const auto watch = gaugehost::serve::watchModules({folder.path});
+    writeBytes(module, "version 2");
+    fs::last_write_time(module, time);
+    EXPECT_EQ(watch->changes(), std::set<fs::path>{module});
+}
+
+// A session of its own on a copy of the modules, looked at only by the test.
+class BenchReload : public ::testing::Test {
+protected:
+    BenchReload() : modules_("bench_reload") {
+        fs::remove_all(modules_.path);
+        fs::copy(moduleCopySource(), modules_.path, fs::copy_options::recursive);
+        session_ = std::make_unique<BenchSession>(gaugehost::ModuleFolders{modules_.path},
+                                                  fs::path(GAUGE_SOURCE_DIR) / "modules/panel.cfg", true);
+        module_ = modules_.path / ("VeskarZ3V5" + kModuleExtension);
+        good_ = readBytes(module_);
+    }
+
+    static fs::path moduleCopySource() {
+        const char* path = std::getenv("GAUGE_MODULE_PATH");
+        return path != nullptr ? path : "";
+    }
+    // What the session said of its modules after the log entry `after`.
+    std::vector<std::string> said(std::uint64_t after) {
+        std::vector<std::string> texts;
+        const json state = session_->state(after);
+        for (const auto& entry : state["log"]) {
+            if (entry["kind"] == "bench") texts.push_back(entry["text"]);
+        }
+        return texts;
+    }
+    std::uint64_t lastLogId() {
+        const auto log = session_->state(0)["log"];
+        return log.empty() ? 0 : log.back()["id"].get<std::uint64_t>();
+    }
+    std::size_t gaugeCount() {
+        std::size_t count = 0;
+        const json state = session_->state(0);
+        for (const auto& window : state["windows"]) count += window["gauges"].size();
+        return count;
+    }
+
+    ScratchFolder modules_;
+    std::unique_ptr<BenchSession> session_;
+    fs::path module_;
+    std::string good_;
+};
+
+// A linker's first step leaves part of the file; the next, the whole. Only the whole is loaded.
+TEST_F(BenchReload, AHalfWrittenModuleFollowedByTheWholeLoadsTheWhole) {
+    const auto before = lastLogId();
+    const std::size_t gauges = gaugeCount();
+    EXPECT_FALSE(session_->reloadChangedModules()) << "nothing changed";
+    writeBytes(module_, good_.substr(0, good_.size() / 2));
+    EXPECT_FALSE(session_->reloadChangedModules()) << "not at the look that sees the change";
+    writeBytes(module_, good_);
+    EXPECT_FALSE(session_->reloadChangedModules()) << "written again since the last look";
+    EXPECT_TRUE(session_->reloadChangedModules()) << "held still since the last look";
+    EXPECT_EQ(said(before), std::vector<std::string>{"VeskarZ3V5" + kModuleExtension +
+                                                     " changed: the panel was reloaded, every gauge made anew, and the modules' data "
+                                                     "started afresh"});
+    EXPECT_EQ(gaugeCount(), gauges);
+    EXPECT_FALSE(session_->reloadChangedModules()) << "nothing since";
+}
+
+// `cp` over the loaded module: first a broken file, which cannot be loaded and leaves the running
+// panel as it was, then the module's own, which loads.
+TEST_F(BenchReload, AModuleCopiedOverTheLoadedOneIsLoadedOrRefusedWithTheReason) {
+    const std::size_t gauges = gaugeCount();
+    const auto copyOver = [&](const fs::path& from) {
+        ASSERT_EQ(std::system(("cp '" + from.string() + "' '" + module_.string() + "'").c_str()), 0);
+    };
+    const auto look = [&](std::uint64_t after) {
+        for (int look = 0; look < 3 && said(after).empty(); ++look) session_->reloadChangedModules();
+        const auto texts = said(after);
+        return texts.empty() ? std::string() : texts[0];
+    };
+    const fs::path broken = modules_.path / "VeskarZ3V5.broken", saved = modules_.path / "VeskarZ3V5.saved";
+    writeBytes(broken, "not a module");
+    writeBytes(saved, good_);
+
+    auto before = lastLogId();
+    copyOver(broken);
+    const std::string refused = look(before);
+    EXPECT_NE(refused.find("VeskarZ3V5" + kModuleExtension + " changed and could not be loaded ("), std::string::npos) << refused;
+    EXPECT_NE(refused.find("the next change is tried"), std::string::npos) << refused;
+    EXPECT_EQ(gaugeCount(), gauges) << "the running panel stays";
+
+    before = lastLogId();
+    copyOver(saved);
+    const std::string loaded = look(before);
+    EXPECT_NE(loaded.find("the panel was reloaded"), std::string::npos) << loaded;
+    EXPECT_EQ(gaugeCount(), gauges);
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ ModuleImage ModuleLibrary::image() const {
 }
 
 std::optional<Bitmap> ModuleLibrary::picture(std::uint32_t id) const {
-    const auto folder = entryInAnyCase(file_.parent_path(), file_.stem().string() + ".bitmaps");
+    const auto folder = entryInAnyCase(file_.parent_path(), file_.stem().string() + kPictureFolderExtension);
     if (!folder) return std::nullopt;
     const auto file = entryInAnyCase(*folder, hex(id) + ".bmp");
     if (!file) return std::nullopt;

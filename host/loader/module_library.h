@@ -21,6 +21,7 @@ public:
 #else
         ".so";
 #endif
+    static constexpr const char* kPictureFolderExtension = ".bitmaps";
 
     // Larger than the largest picture a module carries (a 1280 x 800 panel at 24 bits is 3 MB) and
     // small enough to read at once.

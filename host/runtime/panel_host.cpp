@@ -311,8 +311,9 @@ void PanelHost::deliver(const HeldButton& button, std::uint32_t flags) {
 // Key events, windows, named variables, the GPS record
 
 void PanelHost::recordKeyEvent(std::uint32_t id, std::uint32_t parameter) {
-    keyEvents_.push_back({id, parameter});
-    if (keyEventReaction_) keyEventReaction_(keyEvents_.back());
+    const KeyEvent event{id, parameter};
+    keyEvents_.add(event);
+    if (keyEventReaction_) keyEventReaction_(event);
 }
 
 void PanelHost::recordWindowCall(WindowCall call, std::uint32_t window, bool result) {

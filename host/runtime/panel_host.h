@@ -1,8 +1,8 @@
 // runtime/: the bench host at work. PanelHost (here) loads modules through loader/, runs their
 // gauges' update cycles and answers the services they call; beside it the host variables' table
 // (host_variables) and store (variable_store), values as people write them (value_text), names for
-// the frame's numbers (frame_names), the needles' angles (needle_geometry) and the failures' actions
-// (failure_actions).
+// the frame's numbers (frame_names), the needles' angles (needle_geometry), the failures' actions
+// (failure_actions) and the key events sent, kept as runs (key_event_log).
 // Uses base/ and loader/.
 //
 // The bench host: loads gauge modules, feeds them host variables, runs their update cycles, delivers
@@ -24,15 +24,10 @@
 #include "loader/module.h"
 #include "loader/module_files.h"
 #include "loader/mouse_map.h"
+#include "runtime/key_event_log.h"
 #include "runtime/variable_store.h"
 
 namespace gaugehost {
-
-struct KeyEvent {
-    std::uint32_t id = 0;
-    std::uint32_t parameter = 0;
-    bool operator==(const KeyEvent&) const = default;
-};
 
 enum class WindowCall { Toggle, Open, Close };
 
@@ -127,9 +122,9 @@ public:
     std::uint32_t tick() const;
     void setTick(double tick);
 
-    // Key events sent by modules and by key-bound areas, in order. The reaction, when set, is the
-    // aircraft's answer to each event.
-    const std::vector<KeyEvent>& keyEvents() const { return keyEvents_; }
+    // Key events sent by modules and by key-bound areas, in order, a held button's repeats as one
+    // run. The reaction, when set, is the aircraft's answer to each event.
+    const KeyEventLog& keyEvents() const { return keyEvents_; }
     void setKeyEventReaction(std::function<void(const KeyEvent&)> reaction) { keyEventReaction_ = std::move(reaction); }
 
     // Panel windows: the calls modules made, and which windows are open.
@@ -229,7 +224,7 @@ private:
     std::vector<std::unique_ptr<Module>> modules_;
     std::vector<std::unique_ptr<GaugeInstance>> instances_;
     VariableStore variables_;
-    std::vector<KeyEvent> keyEvents_;
+    KeyEventLog keyEvents_;
     std::function<void(const KeyEvent&)> keyEventReaction_;
     std::function<void()> cycleReaction_;
     std::vector<WindowCallRecord> windowCalls_;

@@ -171,9 +171,6 @@ Step failed(LineReader& in, const Location& at, const std::string&) {
     };
 }
 
-// The most times one key event may be repeated in a row in an expectation: a day's held button.
-constexpr std::int64_t kMostRepeatedKeys = 10'000'000;
-
 Step keys(LineReader& in, const Location& at, const std::string&) {
     in.mark("=");
     // A run of `times` equal events; kept as one entry, so a long run costs no more than a short one.
@@ -201,22 +198,40 @@ Step keys(LineReader& in, const Location& at, const std::string&) {
     }
     in.end();
     return [=](Runner& run) {
-        const auto fresh = sinceLastCheck(run.host.keyEvents(), run.keyEventsChecked);
-        std::size_t sent = 0;
-        bool same = true;
+        const KeyEventLog& log = run.host.keyEvents();
+        const KeyEventsSince fresh = log.since(run.keyEventsChecked);
+        run.keyEventsChecked = log.sent();
+        // Each expected item takes its count from the runs sent, in order; an item may end inside
+        // a run or reach over several (of one id, their parameters left open).
+        std::size_t next = 0;
+        std::uint64_t takenOfNext = 0;
+        bool same = fresh.missed == 0;
         for (const ExpectedKeys& keys : expected) {
-            for (std::int64_t n = 0; same && n < keys.times; ++n) {
-                same = sent < fresh.size() && fresh[sent].id == keys.id && (!keys.parameter || *keys.parameter == fresh[sent].parameter);
-                ++sent;
+            for (auto wanted = static_cast<std::uint64_t>(keys.times); same && wanted > 0;) {
+                same = next < fresh.runs.size() && fresh.runs[next].event.id == keys.id &&
+                       (!keys.parameter || *keys.parameter == fresh.runs[next].event.parameter);
+                if (!same) break;
+                const std::uint64_t taken = std::min(wanted, fresh.runs[next].count - takenOfNext);
+                wanted -= taken;
+                takenOfNext += taken;
+                if (takenOfNext == fresh.runs[next].count) {
+                    ++next;
+                    takenOfNext = 0;
+                }
             }
         }
-        same = same && sent == fresh.size();
+        same = same && next == fresh.runs.size();
+        std::string sent = fresh.runs.empty() ? "none" : keyEventsText(fresh.runs, ", ");
+        if (fresh.missed > 0) {
+            sent = std::to_string(fresh.missed) + " key events no longer kept (at most " + std::to_string(KeyEventLog::kMostRuns) +
+                   " runs are), then " + sent;
+        }
         run.check(same, at,
                   "key events " + listText(expected, [](const ExpectedKeys& keys) {
                       return keyEventName(keys.id) + "(" + (keys.parameter ? std::to_string(*keys.parameter) : "*") + ")" +
                              (keys.times > 1 ? " x " + std::to_string(keys.times) : "");
                   }),
-                  fresh.empty() ? "none" : keyEventsText(fresh, ", "));
+                  sent);
     };
 }
 

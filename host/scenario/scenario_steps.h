@@ -68,7 +68,7 @@ struct Runner {
     PanelHost host;
     AircraftModel model{host};  // answers the gauges' key events once a scenario turns it on
     std::map<std::string, GaugeInstance*> gauges;
-    std::size_t keyEventsChecked = 0;
+    std::uint64_t keyEventsChecked = 0;  // key events sent before the last `expect keys`
     std::size_t windowCallsChecked = 0;
     ScenarioResult result;
 };

@@ -41,16 +41,19 @@ std::string exactNumber(double value) {
 
 std::string keyEventText(const KeyEvent& event) { return keyEventName(event.id) + "(" + std::to_string(event.parameter) + ")"; }
 
-std::string keyEventsText(const std::vector<KeyEvent>& events, std::string_view separator) {
+std::string keyEventRunText(const KeyEventRun& run) {
+    return keyEventText(run.event) + (run.count > 1 ? " x " + std::to_string(run.count) : "");
+}
+
+std::string keyEventsText(const std::vector<KeyEventRun>& runs, std::string_view separator) {
     std::string text;
-    for (std::size_t first = 0; first < events.size();) {
-        std::size_t next = first + 1;
-        while (next < events.size() && events[next].id == events[first].id && events[next].parameter == events[first].parameter) {
-            ++next;
+    for (const KeyEventRun& run : runs) {
+        for (std::uint64_t left = run.count; left > 0;) {
+            const std::uint64_t items = std::min(left, static_cast<std::uint64_t>(kMostRepeatedKeys));
+            if (!text.empty()) text += separator;
+            text += keyEventRunText({run.event, items});
+            left -= items;
         }
-        if (!text.empty()) text += separator;
-        text += keyEventText(events[first]) + (next - first > 1 ? " x " + std::to_string(next - first) : "");
-        first = next;
     }
     return text;
 }
@@ -62,20 +65,23 @@ bool ScenarioRecording::add(std::string step) {
     return steps_.size() == kMostSteps;
 }
 
-void ScenarioRecording::addCycle() {
-    if (pendingCycles_ == kMostCycles) flushCycles();  // the most one scenario line runs
+void ScenarioRecording::addCycle(bool held) {
+    if (pendingCycles_ == kMostCycles || (pendingCycles_ > 0 && held != pendingHeld_)) flushCycles();  // the most one line runs
+    pendingHeld_ = held;
     ++pendingCycles_;
 }
 
+std::string ScenarioRecording::cyclesLine() const { return (pendingHeld_ ? "hold " : "cycle ") + std::to_string(pendingCycles_); }
+
 void ScenarioRecording::flushCycles() {
-    if (pendingCycles_ > 0 && steps_.size() < kMostSteps) steps_.push_back("cycle " + std::to_string(pendingCycles_));
+    if (pendingCycles_ > 0 && steps_.size() < kMostSteps) steps_.push_back(cyclesLine());
     pendingCycles_ = 0;
 }
 
 std::string ScenarioRecording::lines() const {
     std::string text;
     for (const auto& step : steps_) text += step + "\n";
-    if (pendingCycles_ > 0) text += "cycle " + std::to_string(pendingCycles_) + "\n";
+    if (pendingCycles_ > 0) text += cyclesLine() + "\n";
     return text;
 }
 
@@ -106,8 +112,14 @@ std::string writeScenario(const RecordedStart& start, const ModuleFolders& modul
 
     text += "\n# What the gauges show now.\n";
     for (const GaugeInstance* gauge : gauges) text += elementExpectations(*gauge);
-    const std::string keys = keyEventsText(host.keyEvents(), " ");
-    text += "expect keys " + std::string(keys.empty() ? "= none" : "= " + keys) + "\n";
+    const KeyEventsSince sent = host.keyEvents().since(0);
+    if (sent.missed > 0) {
+        text += "# expect keys left out: the first " + std::to_string(sent.missed) + " key events are no longer kept (at most " +
+                std::to_string(KeyEventLog::kMostRuns) + " runs of them are)\n";
+    } else {
+        const std::string keys = keyEventsText(sent.runs, " ");
+        text += "expect keys " + std::string(keys.empty() ? "= none" : "= " + keys) + "\n";
+    }
     std::string open;
     for (std::uint32_t id : host.openWindows()) open += " " + std::to_string(id);
     text += "expect open-windows =" + (open.empty() ? std::string(" none") : open) + "\n";

@@ -15,31 +15,40 @@ namespace gaugehost {
 
 // A number as a scenario reads it back exactly.
 std::string exactNumber(double value);
+// The most times one key event may be repeated in a row in one item of `expect keys`: a longer run
+// is written as several items.
+inline constexpr std::int64_t kMostRepeatedKeys = 10'000'000;
 // A key event as a scenario's `expect keys` writes it: NAME(parameter).
 std::string keyEventText(const KeyEvent& event);
-// Key events as `expect keys` writes them, a run of one event (as a held button sends it) once with
-// " x N", each after `separator`'s first; "" for none.
-std::string keyEventsText(const std::vector<KeyEvent>& events, std::string_view separator);
+// A run as one item of `expect keys`: NAME(parameter), with " x N" for more than one.
+std::string keyEventRunText(const KeyEventRun& run);
+// Key events as `expect keys` writes them, each run (as a held button sends it) once with " x N",
+// each after `separator`'s first; "" for none.
+std::string keyEventsText(const std::vector<KeyEventRun>& runs, std::string_view separator);
 
 // The steps of a session as scenario lines, in order, the update cycles between two steps folded
-// into one `cycle` line. It keeps at most kMostSteps lines, so that a long session of drags stays
-// within a few megabytes; later steps are not kept.
+// into one line: `hold N` while the mouse button is held (however long a knob is held, one line,
+// which also says the button was down), `cycle N` otherwise. It keeps at most kMostSteps lines, so
+// that a long session of drags stays within a few megabytes; later steps are not kept.
 class ScenarioRecording {
 public:
     static constexpr std::size_t kMostSteps = 100000;
 
     // Keeps the step after the cycles run before it; true when this step filled the recording.
     bool add(std::string step);
-    // One update cycle run.
-    void addCycle();
+    // One update cycle run; `held` while the mouse button is down on a gauge's area.
+    void addCycle(bool held);
     // Every step kept, then the cycles run since the last, a line each.
     std::string lines() const;
 
 private:
     void flushCycles();
 
+    std::string cyclesLine() const;
+
     std::vector<std::string> steps_;
     int pendingCycles_ = 0;
+    bool pendingHeld_ = false;  // the pending cycles ran with the button held
 };
 
 // How the session began, before the first step.

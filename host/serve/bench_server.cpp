@@ -18,8 +18,6 @@ namespace {
 // The simulator's update rate.
 constexpr int kTicksPerSecond = 18;
 constexpr auto kCyclePeriod = std::chrono::microseconds(1000000 / kTicksPerSecond);
-// How often the module files are looked at for a rebuild.
-constexpr int kTicksBetweenModuleChecks = 6;
 // How long a page's stream waits for news before it says it is still there; a page gone away is
 // noticed at the next message.
 constexpr auto kHeartbeat = std::chrono::milliseconds(500);
@@ -112,10 +110,9 @@ void BenchServer::tickNow() {
 }
 
 void BenchServer::clock() {
-    int ticks = 0;
     const auto tick = [&] {
         session_.clockTick();
-        if (++ticks % kTicksBetweenModuleChecks == 0) session_.reloadChangedModules();
+        session_.reloadChangedModules();
     };
     auto next = std::chrono::steady_clock::now() + kCyclePeriod;
     while (true) {
@@ -247,6 +244,8 @@ void BenchServer::routes() {
                                       wholeParameter(request, "y", -kFarthestPoint, kFarthestPoint)));
     }));
     server.Get("/api/variables", guarded([this](const httplib::Request&, httplib::Response& response) { json(response, session_.variables()); }));
+    server.Get("/api/variables/description",
+               guarded([](const httplib::Request&, httplib::Response& response) { json(response, BenchSession::variableDescriptions()); }));
     server.Get("/api/scenario", guarded([this](const httplib::Request&, httplib::Response& response) {
         response.set_header("Content-Disposition", "attachment; filename=\"bench-session.scn\"");
         response.set_content(session_.scenario(), "text/plain; charset=utf-8");

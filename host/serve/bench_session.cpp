@@ -13,6 +13,7 @@
 #include "base/hex_text.h"
 #include "base/text.h"
 #include "key_events.h"
+#include "loader/module_library.h"
 #include "runtime/frame_names.h"
 #include "runtime/host_variables.h"
 #include "runtime/value_text.h"
@@ -45,6 +46,14 @@ const char* callName(WindowCall call) {
     return "";
 }
 
+// Whether each of the four digits is one: a digit past 9 makes no frequency or code.
+bool isBcd(std::uint32_t bits) {
+    for (int shift = 0; shift < 16; shift += 4) {
+        if (((bits >> shift) & 0xF) > 9) return false;
+    }
+    return true;
+}
+
 // A BCD value as what it holds: a COM or NAV frequency in MHz (0x2250 is 122.50), an ADF
 // frequency in kHz, the transponder's four-digit code. A digit past 9 makes no frequency or code:
 // such a value is shown as the bits it is, and said to be none.
@@ -53,7 +62,7 @@ std::string bcdText(const HostVariableInfo& info, std::uint32_t bits) {
     std::snprintf(digits, sizeof digits, "%04X", bits & 0xFFFF);
     const std::string_view name = info.name();
     const bool frequency = name.starts_with("COM") || name.starts_with("NAV") || name.starts_with("ADF");
-    if (!std::all_of(digits, digits + 4, [](char digit) { return digit <= '9'; })) {
+    if (!isBcd(bits)) {
         return hex(bits) + (frequency ? " — not a BCD frequency" : " — not a BCD code");
     }
     if (name.starts_with("COM") || name.starts_with("NAV")) {
@@ -105,7 +114,8 @@ BenchSession::BenchSession(ModuleFolders moduleFolders, std::filesystem::path co
                                                            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::remove_all(snapshots_);
     std::filesystem::create_directories(snapshots_);
-    loadedTimes_ = lastSeenTimes_ = moduleFileTimes();
+    watch_ = watchModules(moduleFolders_);  // before the copies are made: a change while they are is seen
+    lastSeenTimes_ = moduleFileTimes();
     try {
         load(snapshotModules());
     } catch (...) {
@@ -144,7 +154,7 @@ std::filesystem::path BenchSession::snapshotModules() {
         std::filesystem::copy_file(*file, folder / file->filename());
         // The native build's pictures, beside the module in a folder of their own.
         auto pictures = *file;
-        pictures.replace_extension(".bitmaps");
+        pictures.replace_extension(ModuleLibrary::kPictureFolderExtension);
         if (std::filesystem::is_directory(pictures)) std::filesystem::copy(pictures, folder / pictures.filename(), std::filesystem::copy_options::recursive);
     }
     return folder;
@@ -193,18 +203,18 @@ void BenchSession::load(const std::filesystem::path& modules) {
 
 bool BenchSession::reloadChangedModules() {
     std::lock_guard watching(watchMutex_);
+    const auto changes = watch_->changes();
+    if (changes.empty() && pendingChanges_.empty()) return false;
+    pendingChanges_.insert(changes.begin(), changes.end());
+    // A file still being written changes from one look to the next, by a new event or, between
+    // two, in its time or size: it is loaded once a look finds neither.
     const auto now = moduleFileTimes();
-    // A file still being written looks different at each look: it is loaded once it holds still.
-    const bool settled = now == lastSeenTimes_;
+    const bool settled = changes.empty() && now == lastSeenTimes_;
     lastSeenTimes_ = now;
-    if (now == loadedTimes_ || !settled) return false;
+    if (!settled) return false;
     std::string names;
-    for (const auto& [file, time] : now) {
-        const auto loaded = loadedTimes_.find(file);
-        if (loaded == loadedTimes_.end() || loaded->second != time) names += (names.empty() ? "" : ", ") + file.filename().string();
-    }
-    if (names.empty()) names = "a module file";  // one went away
-    loadedTimes_ = now;
+    for (const auto& file : pendingChanges_) names += (names.empty() ? "" : ", ") + changeName(file);
+    pendingChanges_.clear();
     std::lock_guard lock(mutex_);
     const auto previous = running_;
     try {
@@ -232,7 +242,10 @@ void BenchSession::log(std::string kind, std::string text, bool terminal) {
 
 void BenchSession::collectLog() {
     const PanelHost& host = bench_->host;
-    for (; keysLogged_ < host.keyEvents().size(); ++keysLogged_) log("key", keyEventText(host.keyEvents()[keysLogged_]));
+    const KeyEventsSince keys = host.keyEvents().since(keysLogged_);
+    keysLogged_ = host.keyEvents().sent();
+    if (keys.missed > 0) log("key", std::to_string(keys.missed) + " key events no longer kept");
+    for (const KeyEventRun& run : keys.runs) log("key", keyEventRunText(run));
     for (; windowCallsLogged_ < host.windowCalls().size(); ++windowCallsLogged_) {
         const auto& call = host.windowCalls()[windowCallsLogged_];
         log("window", std::string(callName(call.call)) + " " + std::to_string(call.window) + (call.result ? "" : " (refused)"));
@@ -244,8 +257,10 @@ void BenchSession::record(std::string step) {
 }
 
 void BenchSession::runCycle() {
+    // Before the cycle: the button held now is held through it.
+    const bool held = pressed_.has_value() && bench_->host.buttonHeld();
     bench_->host.runCycles(1);
-    recording_.addCycle();
+    recording_.addCycle(held);
     collectLog();
 }
 
@@ -618,17 +633,22 @@ nlohmann::json BenchSession::variables() {
     nlohmann::json hostVariables = nlohmann::json::array();
     for (const auto& info : gaugehost::hostVariables()) {
         const double value = host.variables().value(info.token);
-        std::string text;
+        std::string text, shown, outside;
         if (info.form == VariableForm::Bcd) {
             const auto bits = static_cast<std::uint32_t>(static_cast<std::int64_t>(value));
             text = hex(bits);
-            hostVariables.push_back({{"name", info.name()}, {"token", hex(info.token)}, {"form", formName(info.form)},
-                                     {"unit", info.unit}, {"value", text}, {"shown", bcdText(info, bits)}});
-            continue;
+            shown = bcdText(info, bits);
+            if (!isBcd(bits)) outside = "not BCD";
+        } else {
+            text = info.form == VariableForm::Real ? exactNumber(value) : std::to_string(static_cast<std::int64_t>(value));
+            outside = valueOutside(info, value);
+            shown = text;
+            if (!outside.empty()) shown += " — " + outside;
+            else if (const auto named = std::ranges::find(info.names, static_cast<std::int32_t>(value), &NamedValue::value); named != info.names.end()) {
+                shown += " — " + std::string(named->name);
+            }
         }
-        text = info.form == VariableForm::Real ? exactNumber(value) : std::to_string(static_cast<std::int64_t>(value));
-        hostVariables.push_back({{"name", info.name()}, {"token", hex(info.token)}, {"form", formName(info.form)},
-                                 {"unit", info.unit}, {"value", text}, {"shown", text}});
+        hostVariables.push_back({{"name", info.name()}, {"value", text}, {"shown", shown}, {"outside", !outside.empty()}});
     }
     nlohmann::json named = nlohmann::json::array();
     for (const auto& name : host.namedVariableNames()) named.push_back({{"name", name}, {"value", exactNumber(*host.namedVariable(name))}});
@@ -656,6 +676,21 @@ nlohmann::json BenchSession::variables() {
         gps.push_back({{"name", field.name}, {"type", field.type}, {"offset", field.offset}, {"value", value}});
     }
     return {{"host", hostVariables}, {"named", named}, {"gps", gps}};
+}
+
+nlohmann::json BenchSession::variableDescriptions() {
+    nlohmann::json hostVariables = nlohmann::json::array();
+    for (const auto& info : gaugehost::hostVariables()) {
+        nlohmann::json described{{"name", info.name()}, {"token", hex(info.token)}, {"form", formName(info.form)},
+                                 {"unit", info.unit}, {"role", info.role}};
+        if (!info.names.empty()) {
+            described["names"] = nlohmann::json::array();
+            for (const NamedValue& named : info.names) described["names"].push_back({{"value", named.value}, {"name", named.name}});
+        }
+        if (info.range) described["range"] = {{"lowest", info.range->lowest}, {"highest", info.range->highest}};
+        hostVariables.push_back(std::move(described));
+    }
+    return {{"host", hostVariables}};
 }
 
 std::string BenchSession::scenario() {

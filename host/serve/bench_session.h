@@ -1,5 +1,6 @@
-// serve/: the live bench, `gaugehost serve`: the session (here), its HTTP server and page. Uses
-// every folder but cli/; native build only.
+// serve/: the live bench, `gaugehost serve`: the session (here), its HTTP server and page, and the
+// watch on the module folders that its reload looks through (module_watch). Uses every folder but
+// cli/; native build only.
 //
 // The live bench behind `gaugehost serve`: one panel configuration's windows on a host of their
 // own, the aircraft model answering, update cycles run by a clock, the user's mouse and settings
@@ -29,6 +30,7 @@
 #include "render/gauge_renderer.h"
 #include "runtime/panel_host.h"
 #include "scenario/scenario_writing.h"
+#include "serve/module_watch.h"
 #include "serve/window_frames.h"
 
 namespace gaugehost::serve {
@@ -80,9 +82,10 @@ public:
     // One tick of the 18 Hz clock: the speed's cycles unless paused; a hold whose page has gone
     // silent ends first, paused or not.
     void clockTick();
-    // Reloads the panel when a module file changed since it was loaded and has stayed the same
-    // since the last look; true when it tried. A file that cannot be loaded leaves the modules
-    // last loaded running, and the next change is tried again.
+    // A look at the module folders, which the clock takes every tick: reloads the panel once a
+    // module file or picture changed and a look finds nothing new since the last (a linker writes
+    // in several steps, and a file is loaded only once it holds still); true when it tried. A file
+    // that cannot be loaded leaves the modules last loaded running, and the next change is tried.
     bool reloadChangedModules();
 
     // Waits up to `timeout` for a change, then draws the open windows whose gauges changed.
@@ -117,8 +120,13 @@ public:
     void setNamed(const std::string& name, const std::string& value);
     // A field of the GPS data record: "u32" or "f64" at a byte offset.
     void setGpsField(const std::string& type, const std::string& offset, const std::string& value);
-    // Every host variable with its live value, the named variables and the GPS record's fields.
+    // Every host variable with its live value (its text, what it holds as shown, and whether it
+    // lies outside its range, named values or BCD digits), the named variables and the GPS
+    // record's fields.
     nlohmann::json variables();
+    // What the page asks once: every host variable's token, form, unit and role, an enumeration's
+    // named values, a real value's range.
+    static nlohmann::json variableDescriptions();
     // The steps since the panel was (re)loaded as a scenario, with what the gauges show now.
     std::string scenario();
 
@@ -170,11 +178,14 @@ private:
     std::filesystem::path running_, lastGood_;
     int snapshotsMade_ = 0;
     std::mutex watchMutex_;  // before mutex_, never after
-    std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::uintmax_t>> loadedTimes_, lastSeenTimes_;
+    std::unique_ptr<ModuleWatch> watch_;
+    std::set<std::filesystem::path> pendingChanges_;  // seen, not yet loaded
+    std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::uintmax_t>> lastSeenTimes_;
 
     std::deque<LogEntry> log_;
     std::uint64_t nextLogId_ = 1;
-    std::size_t keysLogged_ = 0, windowCallsLogged_ = 0;
+    std::uint64_t keysLogged_ = 0;  // key events sent before the last collected
+    std::size_t windowCallsLogged_ = 0;
 
     ScenarioRecording recording_;
     std::optional<PlacedAt> pressed_;

@@ -1,7 +1,8 @@
 // The live bench's page in headless Chromium: the aircraft's panel opens, the COM transfer button
 // swaps the two frequencies on the canvas and the log shows the event, the airspeed set in the
-// inspector moves the needle, a window button opens its window floating over the panel and its
-// close button closes it, a click with the clock running shows by itself, a held knob turns its
+// inspector moves the needle, a window button opens its window floating over the panel, a fuel
+// selector position chosen from the inspector's list turns its handle, a throttle value beyond its
+// slider's range is set and shown so, the window's close button closes it, a click with the clock running shows by itself, a held knob turns its
 // readout, and the page fits the usual screens. Takes the screenshot README shows.
 //
 // Environment: GAUGEHOST (the program), PANEL_CONFIG, CHROMIUM, SCREENSHOT (the PNG to write);
@@ -94,6 +95,54 @@ try {
   await page.waitForFunction((selector) => Number(document.querySelector(selector).dataset.version) >= 1, {}, fuelSelector);
   assert.ok(!(await fuelHidden()), "the window button opened it");
   await page.waitForFunction(() => document.getElementById("log").textContent.includes("toggle 40"));
+
+  // A position of the fuel selector chosen from the inspector's list turns the handle's picture.
+  const fuelPixels = () => page.$eval(fuelSelector, (canvas) =>
+    Array.from(canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data));
+  const fuelVersion = () => page.$eval(fuelSelector, (canvas) => Number(canvas.dataset.version));
+  await page.$eval("#search", (field) => { field.value = ""; });
+  await page.type("#search", "FUEL_TANK_SELECTOR_POSITION");
+  const positions = 'select[data-name="FUEL_TANK_SELECTOR_POSITION"]';
+  await page.waitForSelector(positions, { visible: true });
+  assert.deepEqual(await page.$$eval(positions + " option:not([disabled])", (options) => options.map((o) => o.textContent)),
+                   ["0 — handle down", "1 — handle left", "2 — handle left", "3 — handle right"]);
+  await page.waitForFunction((positions) => document.querySelector(positions).value === "1", {}, positions);
+  const choose = async (value) => {
+    const before = await fuelVersion();
+    await page.select(positions, value);
+    await page.waitForFunction((value) => document.getElementById("log").textContent.includes("set FUEL_TANK_SELECTOR_POSITION " + value),
+                               {}, value);
+    await page.click("#step");  // the gauge shows the value from its next cycle
+    await page.waitForFunction((selector, before) => Number(document.querySelector(selector).dataset.version) > before, {},
+                               fuelSelector, before);
+    await new Promise((resolve) => setTimeout(resolve, 300));  // the cycle's frame
+    return fuelPixels();
+  };
+  const left = await fuelPixels();
+  const right = await choose("3");
+  assert.ok(difference(right, left) > 0, "the handle turned right");
+  const down = await choose("0");
+  assert.ok(difference(down, right) > 0 && difference(down, left) > 0, "the handle turned down");
+  assert.equal(difference(await choose("1"), left), 0, "back at the left position, the handle shows as it did");
+
+  // A real value has a slider over its range; a value beyond is set all the same and shown so.
+  await page.$eval("#search", (field) => { field.value = ""; });
+  await page.type("#search", "THROTTLE_LEVER_POSITION");
+  const slider = 'input[type="range"][data-name="THROTTLE_LEVER_POSITION"]';
+  await page.waitForSelector(slider, { visible: true });
+  assert.deepEqual(await page.$eval(slider, (e) => [e.min, e.max]), ["0", "16383"]);
+  const throttle = 'input:not([type="range"])[data-name="THROTTLE_LEVER_POSITION"]';
+  await page.click(throttle);
+  await page.$eval(throttle, (field) => { field.value = ""; });
+  await page.type(throttle, "20000");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => {
+    const row = document.querySelector('tr[data-key="THROTTLE_LEVER_POSITION"]');
+    return row.classList.contains("outside") && row.querySelector("td.live").textContent === "20000 — above the range 0 to 16383";
+  });
+  await page.$eval(slider, (e) => { e.value = "0"; e.dispatchEvent(new Event("change")); });
+  await page.waitForFunction(() => !document.querySelector('tr[data-key="THROTTLE_LEVER_POSITION"]').classList.contains("outside"));
+  await page.$eval("#search", (field) => { field.value = ""; field.dispatchEvent(new Event("input")); });
 
   // It floats over the panel, and its close button closes it.
   const fuelBox = await page.$eval(fuelSelector, (canvas) => getComputedStyle(canvas.closest(".window")).position);

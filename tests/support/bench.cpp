@@ -25,10 +25,11 @@ const gaugehost::ElementState& BenchTest::element(const gaugehost::GaugeInstance
 }
 
 std::vector<gaugehost::KeyEvent> BenchTest::takeKeyEvents() {
-    const auto& all = host.keyEvents();
-    std::vector<gaugehost::KeyEvent> fresh(all.begin() + static_cast<std::ptrdiff_t>(keyEventsSeen_), all.end());
-    keyEventsSeen_ = all.size();
-    return fresh;
+    const auto fresh = host.keyEvents().since(keyEventsSeen_);
+    keyEventsSeen_ = host.keyEvents().sent();
+    std::vector<gaugehost::KeyEvent> events;
+    for (const auto& run : fresh.runs) events.insert(events.end(), run.count, run.event);
+    return events;
 }
 
 }  // namespace benchtest

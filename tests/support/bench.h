@@ -27,7 +27,7 @@ protected:
     gaugehost::PanelHost host;
 
 private:
-    std::size_t keyEventsSeen_ = 0;
+    std::uint64_t keyEventsSeen_ = 0;
 };
 
 }  // namespace benchtest
