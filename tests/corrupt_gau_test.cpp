@@ -137,6 +137,18 @@ const std::string kFarText = gaugehost::hex(kFar);
 // bytes, whose first fault found depends on the bytes.
 using Spoil = std::function<std::string(Module&)>;
 
+template <unsigned seed>
+std::string scrambleExports(Module& m) {
+    m.scramble(m.image.exportDirectory.rva, m.image.exportDirectory.size, seed);
+    return {};
+}
+
+template <unsigned seed>
+std::string scrambleImports(Module& m) {
+    m.scramble(m.image.importDirectory.rva, m.image.importDirectory.size, seed);
+    return {};
+}
+
 struct Case {
     const char* name;
     Spoil spoil;
@@ -155,11 +167,8 @@ const Case kCases[] = {
          return "the export directory (RVA " + gaugehost::hex(m.image.exportDirectory.rva) +
                 ", 2147483647 bytes) lies outside the image" + m.imageEnd();
      }},
-    {"RandomBytesOverTheExportDirectory",
-     [](Module& m) {
-         m.scramble(m.image.exportDirectory.rva, m.image.exportDirectory.size, 1);
-         return std::string();
-     }},
+    {"RandomBytesOverTheExportDirectorySeed1", scrambleExports<1>},
+    {"RandomBytesOverTheExportDirectorySeed4", scrambleExports<4>},
     {"ExportDllNameBeyondTheImage",
      [](Module& m) {
          put32(m.bytes, m.at(m.image.exportDirectory.rva) + 12, kFar);
@@ -186,11 +195,7 @@ const Case kCases[] = {
          return "the import directory (RVA " + kFarText + ", " + std::to_string(m.image.importDirectory.size) +
                 " bytes) lies outside the image" + m.imageEnd();
      }},
-    {"RandomBytesOverTheImportDirectory",
-     [](Module& m) {
-         m.scramble(m.image.importDirectory.rva, m.image.importDirectory.size, 1);
-         return std::string();
-     }},
+    {"RandomBytesOverTheImportDirectorySeed1", scrambleImports<1>},
     {"ImportDllNameBeyondTheImage",
      [](Module& m) {
          put32(m.bytes, m.at(m.image.importDirectory.rva) + 12, kFar);
