@@ -1,6 +1,6 @@
-// gaugehost.exe given a .gau whose export or import tables are corrupt, as a real built module with one
-// field or table spoilt. The system's loader trusts those tables and faults inside LoadLibrary, which
-// took the bench down without a word; the file is now checked first. Each case runs `gaugehost gauges`
+// gaugehost.exe given a .gau whose export, import or relocation tables are corrupt, as a real built
+// module with one field or table spoilt. The system's loader trusts those tables and faults inside
+// LoadLibrary, which took the bench down without a word; the file is now checked first. Each case runs `gaugehost gauges`
 // on a folder holding the spoilt module beside two sound ones: the spoilt one is refused naming its
 // file and what is wrong, the others are listed, and the exit status is 1. Every run has a time limit,
 // so a hang fails its case.
@@ -124,6 +124,10 @@ struct Module {
         const std::uint32_t lookup = u32At(bytes, descriptor);
         return lookup != 0 ? lookup : u32At(bytes, descriptor + 16);
     }
+    std::uint32_t relocations() const { return u32At(bytes, directoryEntry(5)); }
+    // The preferred address becomes that of the program's own image, so the loader must move the module
+    // and read its relocations, as Windows does for every module that allows it.
+    void preferAddressTaken() { put32(bytes, u32At(bytes, 0x3c) + 4 + 20 + 28, 0x00400000); }
     void scramble(std::uint32_t rva, std::uint32_t size, unsigned seed) {
         std::mt19937 random(seed);
         for (std::uint64_t offset = at(rva), end = offset + size; offset < end; ++offset) bytes.at(offset) = static_cast<std::uint8_t>(random());
@@ -217,6 +221,26 @@ const Case kCases[] = {
      [](Module& m) {
          put32(m.bytes, m.at(m.firstLookupTable()), 0x70000000);
          return "the name of function 0 imported from " + m.firstDll() + " at RVA 0x70000002 lies outside the image" + m.imageEnd();
+     }},
+    {"RelocationBlockPastTheDirectory",
+     [](Module& m) {
+         const std::uint64_t block = m.at(m.relocations());
+         put32(m.bytes, block + 4, 0x7FFFFFF0);
+         m.preferAddressTaken();
+         return "relocation block 0 (for the page at RVA " + gaugehost::hex(u32At(m.bytes, block)) +
+                ", 2147483632 bytes) does not fit the directory of " + std::to_string(u32At(m.bytes, m.directoryEntry(5) + 4)) + " bytes";
+     }},
+    {"RelocationBeyondTheImage",
+     [](Module& m) {
+         const std::uint64_t block = m.at(m.relocations());
+         put32(m.bytes, block, kFar);
+         m.preferAddressTaken();
+         // The first entry that moves an address, past any padding entries (type 0).
+         std::uint64_t entry = block + 8;
+         while ((m.bytes.at(entry + 1) >> 4) == 0) entry += 2;
+         const std::uint32_t moved = kFar + (u32At(m.bytes, entry) & 0xfff);
+         return "relocation block 0 (for the page at RVA " + kFarText + ", " + std::to_string(u32At(m.bytes, block + 4)) +
+                " bytes) moves the address at RVA " + gaugehost::hex(moved) + ", outside the image" + m.imageEnd();
      }},
     {"NotAPeFile",
      [](Module& m) {

@@ -108,6 +108,9 @@ struct Fixture {
     std::size_t firstImportLookupTable = 0;
     std::size_t firstImportAddressTable = 0;
     std::size_t firstImportLookupEntry = 0;
+    std::size_t relocationPage = 0;
+    std::size_t relocationBlockSize = 0;
+    std::size_t firstRelocation = 0;
     std::size_t lastNameTerminator = 0;  // the NUL of the last imported name, the last byte of .rdata
     std::size_t resourceRootFirstTarget = 0;
     std::size_t firstResourceDataRva = 0;
@@ -222,6 +225,12 @@ Fixture buildFixture(std::uint32_t sharedNames = 0) {
         userEntries.push_back(rdata.u32(0));
         rdata.u32(0);
     }
+    // Base relocations: one block, for the page of .data, moving its 32-bit address at offset 4.
+    const std::size_t relocationStart = rdata.size();
+    const std::size_t relocationPage = rdata.u32(kDataRva);
+    const std::size_t relocationBlockSize = rdata.u32(12);
+    const std::size_t firstRelocation = rdata.u16(0x3004);
+    rdata.u16(0);  // padding
     const std::uint32_t tickCount = rvaInRdata(rdata.u16(0x1f0));
     rdata.cString("GetTickCount");
     rdata.alignTo(2);
@@ -274,6 +283,9 @@ Fixture buildFixture(std::uint32_t sharedNames = 0) {
     file.u32(60);
     fixture.resourceDirectoryRva = file.u32(kRsrcRva);
     file.u32(static_cast<std::uint32_t>(sections[3].content.size()));
+    file.zeros(16);  // exception and certificate directories
+    file.u32(rvaInRdata(relocationStart));
+    file.u32(12);
     file.zeros(optional + 224 - file.size());
 
     std::vector<std::size_t> rawOffsetFields;
@@ -313,6 +325,9 @@ Fixture buildFixture(std::uint32_t sharedNames = 0) {
     fixture.firstImportAddressTable = rawOffsets[2] + kernelDescriptor + 16;
     fixture.firstImportLookupEntry = rawOffsets[2] + kernelEntries.front();
     fixture.lastNameTerminator = rawOffsets[2] + lastNul;
+    fixture.relocationPage = rawOffsets[2] + relocationPage;
+    fixture.relocationBlockSize = rawOffsets[2] + relocationBlockSize;
+    fixture.firstRelocation = rawOffsets[2] + firstRelocation;
     fixture.resourceRootFirstTarget = rawOffsets[3] + targetFields.front();
     fixture.firstResourceDataRva = rawOffsets[3] + dataRvaFields.front();
     fixture.bytes = std::move(file.bytes);
@@ -446,6 +461,15 @@ const Corruption kCorruptions[] = {
      R"(^the name of function 0 imported from KERNEL32\.dll at RVA 0xF00002 lies outside the image)"},
     {"ImportedFunctionNameWithoutNul", &Fixture::lastNameTerminator, 'X', 1,
      R"(^the name of function 0 imported from USER32\.dll at RVA 0x[0-9A-F]+ has no terminating NUL within section \.rdata$)"},
+    // Base relocations
+    {"RelocationBlockPastTheDirectory", &Fixture::relocationBlockSize, 0x100, 4,
+     R"(^relocation block 0 \(for the page at RVA 0x2000, 256 bytes\) does not fit the directory of 12 bytes$)"},
+    {"RelocationBlockShorterThanItsHeader", &Fixture::relocationBlockSize, 4, 4,
+     R"(^relocation block 0 \(for the page at RVA 0x2000, 4 bytes\) does not fit the directory of 12 bytes$)"},
+    {"RelocationBeyondTheImage", &Fixture::relocationPage, kFarRva, 4,
+     R"(^relocation block 0 \(for the page at RVA 0xF00000, 12 bytes\) moves the address at RVA 0xF00004, outside the image, which ends at RVA 0x5000$)"},
+    {"RelocationOfUnknownType", &Fixture::firstRelocation, 0x5004, 2,
+     R"(^relocation block 0 \(for the page at RVA 0x2000, 12 bytes\) holds a relocation of unknown type 5$)"},
     // Resource directory
     {"ResourceDataBeyondTheImage", &Fixture::firstResourceDataRva, kFarRva, 4,
      R"(^a resource's data \(RVA 0xF00000, 1 bytes\) lies outside the image)"},

@@ -54,7 +54,7 @@ std::string systemMessage(DWORD code, const std::string& file) {
     return message + " (error " + (code > 0xFFFF ? hex(code) : std::to_string(code)) + ")";
 }
 
-// The system's loader trusts a module's headers, section table and export and import directories: an
+// The system's loader trusts a module's headers, section table, export, import and relocation tables: an
 // offset in them that points outside the file makes it fault inside LoadLibrary, and the host goes down
 // with it without a word. So the file is read and checked first, and refused naming what is wrong.
 // What is no regular file is left to the loader, which refuses it in its own words.

@@ -112,7 +112,13 @@ std::vector<std::uint16_t> readUtf16Units(const ByteReader& reader, std::uint64_
     return result;
 }
 
-enum DirectoryIndex : std::size_t { kExportDirectory = 0, kImportDirectory = 1, kResourceDirectory = 2, kCertificateDirectory = 4 };
+enum DirectoryIndex : std::size_t {
+    kExportDirectory = 0,
+    kImportDirectory = 1,
+    kResourceDirectory = 2,
+    kCertificateDirectory = 4,
+    kRelocationDirectory = 5
+};
 constexpr std::array<const char*, 16> kDirectoryNames = {
     "export", "import", "resource", "exception", "certificate", "base relocation", "debug", "architecture",
     "global pointer", "TLS", "load configuration", "bound import", "import address table", "delay import", "CLR header", "reserved"};
@@ -125,6 +131,7 @@ public:
         parseHeaders();
         parseExports();
         parseImports();
+        checkRelocations();
         parseResources();
         return std::move(image_);
     }
@@ -359,6 +366,44 @@ private:
                               : cStringAtRva(std::uint64_t{value} + 2, "the name of function " + std::to_string(count) + " imported from " + dll)});
             }
             atRva(addresses, (count + 1) * 4, "the address table of " + imports);
+        }
+    }
+
+    // A module placed away from its preferred address (as the system does for every module that asks for
+    // it) has the addresses in its image moved by the loader, which writes where each relocation says:
+    // blocks of one page's RVA, their size, and 16-bit entries of a type and an offset in the page.
+    void checkRelocations() {
+        constexpr std::uint64_t blockHeaderSize = 8;
+        const PeDirectory directory = directories_[kRelocationDirectory];
+        if (directory.rva == 0) return;
+        const ByteReader blocks = atRva(directory.rva, directory.size, "the base relocation directory");
+        for (std::uint64_t at = 0, index = 0; at < blocks.size(); ++index) {
+            const std::uint32_t page = blocks.u32(at, "a relocation block's page");
+            const std::uint32_t size = blocks.u32(at + 4, "a relocation block's size");
+            const std::string block = "relocation block " + std::to_string(index) + " (for the page at " + rvaText(page) + ", " +
+                                      std::to_string(size) + " bytes)";
+            if (size < blockHeaderSize || size % 2 != 0 || size > blocks.size() - at) {
+                throw HostError(block + " does not fit the directory of " + std::to_string(blocks.size()) + " bytes");
+            }
+            for (std::uint64_t entry = at + blockHeaderSize; entry < at + size; entry += 2) {
+                const std::uint16_t value = blocks.u16(entry, "a relocation");
+                const std::uint64_t target = std::uint64_t{page} + (value & 0xfffu);
+                std::uint64_t width = 0;
+                switch (value >> 12) {
+                    case 0: continue;  // padding to the next 32-bit boundary
+                    case 1:
+                    case 2: width = 2; break;  // the high or low half of an address
+                    case 3: width = 4; break;  // a 32-bit address
+                    case 10: width = 8; break;  // a 64-bit address
+                    default:
+                        throw HostError(block + " holds a relocation of unknown type " + std::to_string(value >> 12));
+                }
+                if (target + width > image_.sizeOfImage) {
+                    throw HostError(block + " moves the address at " + rvaText(target) + ", outside the image, which ends at " +
+                                    rvaText(image_.sizeOfImage));
+                }
+            }
+            at += size;
         }
     }
 

@@ -1,7 +1,7 @@
 // A Windows module file (a PE image: DLL or EXE) read from its bytes, portable and independent of any
 // Windows header. The Windows build reads every .gau with it before the system's loader maps it: the
-// loader trusts the headers, the section table and the export and import directories, and a wrong
-// offset in them makes it fault inside LoadLibrary. The checks of the shipped files read them with it
+// loader trusts the headers, the section table, the export, import and base relocation directories,
+// and a wrong offset in them makes it fault inside LoadLibrary. The checks of the shipped files read them with it
 // too, with their version and bitmap resources.
 //
 // Every read is checked against the bytes given and every offset against the image: a truncated or
