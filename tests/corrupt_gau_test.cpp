@@ -258,7 +258,7 @@ TEST_P(CorruptGau, IsRefusedNamingItsFileAndTheFaultWhileGaugesListsTheOthers) {
     const fs::path folder = fs::path(testing::TempDir()) / "corrupt_gau" / GetParam().name;
     fs::remove_all(folder);
     fs::create_directories(folder);
-    for (const char* sound : {"VeskarZ3V3", "VeskarZ3V7"}) fs::copy_file(dist / (std::string(sound) + ".gau"), folder / (std::string(sound) + ".gau"));
+    for (const std::string sound : {"VeskarZ3V3.gau", "VeskarZ3V7.gau"}) fs::copy_file(dist / sound, folder / sound);
     Module module{readBytes(dist / "VeskarZ3V5.gau"), {}};
     module.image = gaugehost::readPeImage(module.bytes);
     const std::string fault = GetParam().spoil(module);
@@ -273,9 +273,9 @@ TEST_P(CorruptGau, IsRefusedNamingItsFileAndTheFaultWhileGaugesListsTheOthers) {
     const std::string start = "gaugehost: module file " + spoilt.string() + " is malformed: ";
     if (fault.empty()) {
         EXPECT_TRUE(outcome.err.starts_with(start)) << outcome.err;
-        EXPECT_TRUE(outcome.err.ends_with("\n") && outcome.err.find('\n') == outcome.err.size() - 1) << "one line: " << outcome.err;
-        EXPECT_TRUE(std::ranges::all_of(outcome.err.substr(0, outcome.err.size() - 1), [](unsigned char c) { return c >= 0x20 && c < 0x7F; }))
-            << outcome.err;
+        const auto printable = [](unsigned char c) { return c >= 0x20 && c < 0x7F; };
+        EXPECT_TRUE(outcome.err.ends_with("\n") && std::ranges::all_of(outcome.err.substr(0, outcome.err.size() - 1), printable))
+            << "one line of printable text: " << outcome.err;
     } else {
         EXPECT_EQ(outcome.err, start + fault + "\n");
     }

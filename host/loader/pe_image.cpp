@@ -360,10 +360,9 @@ private:
                 if (entriesLeft-- == 0) throw HostError("the import lookup tables list more functions than the file has words");
                 const std::uint32_t value = atRva(entry, 4, "the lookup table of " + imports).u32(0, "an import lookup entry");
                 if (value == 0) break;
-                image_.imports.push_back(
-                    {dll, (value & byOrdinal) != 0
-                              ? "#" + std::to_string(value & 0xffffu)
-                              : cStringAtRva(std::uint64_t{value} + 2, "the name of function " + std::to_string(count) + " imported from " + dll)});
+                const std::string function = "function " + std::to_string(count) + " imported from " + dll;
+                image_.imports.push_back({dll, (value & byOrdinal) != 0 ? "#" + std::to_string(value & 0xffffu)
+                                                                        : cStringAtRva(std::uint64_t{value} + 2, "the name of " + function)});
             }
             atRva(addresses, (count + 1) * 4, "the address table of " + imports);
         }
