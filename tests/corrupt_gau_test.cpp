@@ -279,6 +279,7 @@ TEST_P(CorruptGau, IsRefusedNamingItsFileAndTheFaultWhileGaugesListsTheOthers) {
     } else {
         EXPECT_EQ(outcome.err, start + fault + "\n");
     }
+    fs::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spoilt, CorruptGau, ::testing::ValuesIn(kCases),
