@@ -359,15 +359,27 @@ TEST_F(Refusals, CorruptDynamicDataIsRefusedWithoutTakingTheHostDown) {
 #endif
 
 #if defined(_WIN32)
-// The system's loader refuses what is no module; its own words for the error come with the number.
+// The system's loader refuses a sound module built for another machine; its own words for the error
+// come with the number.
 TEST_F(Refusals, LoadFailuresGiveTheSystemsMessage) {
     const auto folder = std::filesystem::path(testing::TempDir()) / "not_a_module";
     std::filesystem::create_directories(folder);
     const auto file = folder / "NotAModule.gau";
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+    std::filesystem::copy_file(std::filesystem::path(requiredEnvironment("GAUGE_MODULE_PATH")) / "VeskarZ3V5.gau", file,
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+        // The COFF header's machine, after the PE signature whose offset the DOS header holds: x86-64.
+        std::fstream patch(file, std::ios::binary | std::ios::in | std::ios::out);
+        unsigned char peOffset[4] = {};
+        patch.seekg(0x3c);
+        patch.read(reinterpret_cast<char*>(peOffset), sizeof peOffset);
+        patch.seekp(peOffset[0] | peOffset[1] << 8 | peOffset[2] << 16 | peOffset[3] << 24);
+        patch.seekp(4, std::ios::cur);
+        patch.write("\x64\x86", 2);
+    }
     try {
         host.loadModule(file.string());
-        ADD_FAILURE() << "a file of 'x' was loaded";
+        ADD_FAILURE() << "a module for x86-64 was loaded";
     } catch (const gaugehost::HostError& error) {
         const std::string message = error.what();
         const std::string start = "module file " + file.string() + " cannot be loaded: ";

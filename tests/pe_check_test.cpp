@@ -6,7 +6,9 @@
 //   GAUGE_DIST_DIR     folder holding <Module>.gau
 //   GAUGE_PICTURE_DIR  folder holding <Module>.bitmaps/pictures.txt
 //   GAUGE_MODULES      comma-separated module names, e.g. VeskarZ3V3,VeskarZ3V5
-#include "support/pe_image.h"
+#include "base/hex_text.h"
+#include "base/host_error.h"
+#include "loader/pe_image.h"
 
 #include <gtest/gtest.h>
 
@@ -113,11 +115,7 @@ std::string lowercase(std::string text) {
     return text;
 }
 
-std::string hex(std::uint32_t value) {
-    std::ostringstream out;
-    out << "0x" << std::hex << value;
-    return out.str();
-}
+using gaugehost::hex;
 
 TEST(GaugeCheckConfiguration, EnvironmentNamesModulesAndFolders) {
     const auto dist = environmentValue("GAUGE_DIST_DIR");
@@ -140,21 +138,23 @@ protected:
         ASSERT_TRUE(dist.has_value()) << kDistHelp;
         const fs::path path = fs::path(*dist) / (module() + ".gau");
         try {
-            image_ = petest::readPeImage(readFileBytes(path));
+            bytes_ = readFileBytes(path);
+            image_ = gaugehost::readPeImage(bytes_);
         } catch (const std::exception& error) {
             FAIL() << path.string() << ": " << error.what();
         }
     }
 
     const std::string& module() const { return GetParam(); }
-    const petest::PeImage& image() const { return image_; }
+    const gaugehost::PeImage& image() const { return image_; }
 
 private:
-    petest::PeImage image_;
+    std::vector<std::uint8_t> bytes_;  // what the image's resources view
+    gaugehost::PeImage image_;
 };
 
 TEST_P(GaugeModuleCheck, IsA32BitWindowsDll) {
-    EXPECT_EQ(image().machine, petest::kMachineI386) << "machine " << hex(image().machine) << " is not i386";
+    EXPECT_EQ(image().machine, gaugehost::kMachineI386) << "machine " << hex(image().machine) << " is not i386";
     EXPECT_TRUE(image().isDll()) << "characteristics " << hex(image().characteristics) << " lack the DLL flag";
 }
 
@@ -167,7 +167,7 @@ TEST_P(GaugeModuleCheck, ExportsImportTableAndLinkageAsData) {
     const Expected expected[] = {{"ImportTable", 1}, {"Linkage", 2}};
     ASSERT_EQ(image().exports.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const petest::Export& exported = image().exports[i];
+        const gaugehost::PeExport& exported = image().exports[i];
         SCOPED_TRACE(expected[i].name);
         EXPECT_EQ(exported.name, expected[i].name);
         EXPECT_EQ(exported.ordinal, expected[i].ordinal);
@@ -185,7 +185,7 @@ TEST_P(GaugeModuleCheck, ImportsOnlyDllsEveryWindowsHas) {
 }
 
 TEST_P(GaugeModuleCheck, ShipsWithoutDebuggingSections) {
-    for (const petest::SectionHeader& section : image().sections) {
+    for (const gaugehost::PeSection& section : image().sections) {
         EXPECT_FALSE(section.name.starts_with(".debug") || section.name.starts_with("/"))
             << "section " << section.name << " (" << section.rawSize << " bytes) belongs in the symbol file, not in what ships";
     }
@@ -197,7 +197,7 @@ TEST_P(GaugeModuleCheck, CodeAndDataFitIn64KiB) {
     constexpr std::uint64_t kBound = 64 * 1024;
     std::uint64_t total = 0;
     std::string sizes;
-    for (const petest::SectionHeader& section : image().sections) {
+    for (const gaugehost::PeSection& section : image().sections) {
         // Debugging sections are the check above's; the pictures and the version are resources.
         if (section.name == ".rsrc" || section.name == ".gnu_debuglink" || section.name.starts_with(".debug")) continue;
         // What the section holds, without the file's alignment padding.
@@ -232,26 +232,26 @@ TEST_P(GaugeModuleCheck, ImportsNothingThatOpensFilesOrStartsThreads) {
         "msvcrt.dll!wcslen",
     };
     EXPECT_FALSE(image().imports.empty());
-    for (const petest::Import& import : image().imports) {
+    for (const gaugehost::PeImport& import : image().imports) {
         const std::string name = lowercase(import.dll) + "!" + import.function;
         EXPECT_TRUE(allowed.contains(name)) << "imports " << name;
     }
 }
 
 TEST_P(GaugeModuleCheck, CarriesTheGaugeVersionResource) {
-    std::vector<const petest::Resource*> versions;
-    for (const petest::Resource& resource : image().resources) {
-        if (resource.type.isNumber(petest::kResourceTypeVersion)) versions.push_back(&resource);
+    std::vector<const gaugehost::PeResource*> versions;
+    for (const gaugehost::PeResource& resource : image().resources) {
+        if (resource.type.isNumber(gaugehost::kResourceTypeVersion)) versions.push_back(&resource);
     }
     ASSERT_EQ(versions.size(), 1u) << "expected exactly one version resource";
-    petest::VersionInfo info;
+    gaugehost::VersionInfo info;
     try {
-        info = petest::readVersionInfo(versions.front()->data);
-    } catch (const petest::PeFormatError& error) {
+        info = gaugehost::readVersionInfo(versions.front()->data);
+    } catch (const gaugehost::HostError& error) {
         FAIL() << error.what();
     }
-    EXPECT_EQ(info.fileVersion, (petest::VersionQuad{1, 0, 0, 0}));
-    EXPECT_EQ(info.productVersion, (petest::VersionQuad{1, 0, 0, 0}));
+    EXPECT_EQ(info.fileVersion, (gaugehost::VersionQuad{1, 0, 0, 0}));
+    EXPECT_EQ(info.productVersion, (gaugehost::VersionQuad{1, 0, 0, 0}));
     EXPECT_EQ(info.findString("FileDescription").value_or("(missing)"), "Flight Simulator 2004 Gauge");
     EXPECT_EQ(info.findString("FileVersion").value_or("(missing)"), "1.0.0");
     EXPECT_EQ(info.findString("ProductVersion").value_or("(missing)"), "1.0.0");
@@ -268,14 +268,14 @@ TEST_P(GaugeModuleCheck, CarriesExactlyTheManifestPictures) {
     }
     EXPECT_FALSE(manifest.empty()) << "the picture manifest lists no pictures";
 
-    std::vector<const petest::Resource*> bitmaps;
-    for (const petest::Resource& resource : image().resources) {
-        if (!resource.type.isNumber(petest::kResourceTypeBitmap)) continue;
+    std::vector<const gaugehost::PeResource*> bitmaps;
+    for (const gaugehost::PeResource& resource : image().resources) {
+        if (!resource.type.isNumber(gaugehost::kResourceTypeBitmap)) continue;
         EXPECT_FALSE(resource.name.named) << "bitmap named \"" << resource.name.text << "\" has no numeric id";
         if (!resource.name.named) bitmaps.push_back(&resource);
     }
     std::vector<std::uint32_t> bitmapIds;
-    for (const petest::Resource* bitmap : bitmaps) bitmapIds.push_back(bitmap->name.number);
+    for (const gaugehost::PeResource* bitmap : bitmaps) bitmapIds.push_back(bitmap->name.number);
     std::vector<std::uint32_t> manifestIds;
     for (const ManifestEntry& picture : manifest) manifestIds.push_back(picture.id);
     std::sort(bitmapIds.begin(), bitmapIds.end());
@@ -286,19 +286,19 @@ TEST_P(GaugeModuleCheck, CarriesExactlyTheManifestPictures) {
         SCOPED_TRACE("picture " + hex(picture.id));
         EXPECT_GE(picture.id, 0x100u);
         EXPECT_TRUE(picture.bitCount == 8 || picture.bitCount == 24) << "manifest bit count " << picture.bitCount;
-        for (const petest::Resource* bitmap : bitmaps) {
+        for (const gaugehost::PeResource* bitmap : bitmaps) {
             if (bitmap->name.number != picture.id) continue;
             EXPECT_TRUE(bitmap->language.isNumber(kLanguageEnglishUs))
                 << "language " << bitmap->language.number << (bitmap->language.named ? " (named)" : "");
-            petest::DibHeader header;
+            gaugehost::DibHeader header;
             try {
-                header = petest::readDibHeader(bitmap->data);
-            } catch (const petest::PeFormatError& error) {
+                header = gaugehost::readDibHeader(bitmap->data);
+            } catch (const gaugehost::HostError& error) {
                 ADD_FAILURE() << error.what();
                 continue;
             }
             EXPECT_EQ(header.headerSize, 40u) << "not a BITMAPINFOHEADER";
-            EXPECT_EQ(header.compression, petest::kBitmapCompressionRgb) << "compressed bitmap";
+            EXPECT_EQ(header.compression, gaugehost::kBitmapCompressionRgb) << "compressed bitmap";
             EXPECT_EQ(header.width, picture.width);
             EXPECT_EQ(header.height, picture.height);
             EXPECT_EQ(header.bitCount, picture.bitCount);

@@ -1,6 +1,7 @@
 // loader/: a module file becomes a checked Module. The platform's library loader (module_library),
 // the pictures it carries (bitmap), the checks its exported data passes before any of its code runs
-// (module_checks, mouse_map), and module files found by name in folders (module_files).
+// (module_checks, mouse_map), module files found by name in folders (module_files), and the reader of a
+// Windows module file that checks it before the system's loader maps it (pe_image).
 // Uses base/ and the frame's headers only; it knows nothing of the host that runs the modules.
 #pragma once
 

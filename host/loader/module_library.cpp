@@ -10,6 +10,7 @@
 #include "base/host_error.h"
 #include "base/text.h"
 #include "loader/module_files.h"
+#include "loader/pe_image.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -53,9 +54,35 @@ std::string systemMessage(DWORD code, const std::string& file) {
     return message + " (error " + (code > 0xFFFF ? hex(code) : std::to_string(code)) + ")";
 }
 
+// The system's loader trusts a module's headers, section table, export, import and relocation tables: an
+// offset in them that points outside the file makes it fault inside LoadLibrary, and the host goes down
+// with it without a word. So the file is read and checked first, and refused naming what is wrong.
+// What is no regular file is left to the loader, which refuses it in its own words.
+void checkPeFile(const std::filesystem::path& file) {
+    const auto refuse = [&](const std::string& why) { return HostError("module file " + file.string() + " " + why); };
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) throw refuse("cannot be read: " + error.message());
+    if (size > ModuleLibrary::kLargestModuleFile) {
+        throw refuse("is a file of " + std::to_string(size) + " bytes; a module has at most " +
+                     std::to_string(ModuleLibrary::kLargestModuleFile));
+    }
+    std::ifstream in(file, std::ios::binary);
+    // Exactly the size found, so a file that grows meanwhile is never read past the limit.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) throw refuse("cannot be read");
+    try {
+        readPeImage(bytes);
+    } catch (const HostError& malformed) {
+        throw refuse("is malformed: " + std::string(malformed.what()));
+    }
+}
+
 }  // namespace
 
 ModuleLibrary::ModuleLibrary(const std::filesystem::path& file) : file_(file) {
+    checkPeFile(file);
     handle_ = LoadLibraryA(file.string().c_str());
     if (handle_ == nullptr) throw HostError("module file " + file.string() + " cannot be loaded: " + systemMessage(GetLastError(), file.string()));
 }

@@ -26,6 +26,9 @@ public:
     // Larger than the largest picture a module carries (a 1280 x 800 panel at 24 bits is 3 MB) and
     // small enough to read at once.
     static constexpr std::uintmax_t kLargestPictureFile = std::uintmax_t{64} << 20;
+    // Larger than any module with all its pictures, and small enough to read at once for the checks the
+    // Windows build makes before the system's loader sees the file.
+    static constexpr std::uintmax_t kLargestModuleFile = std::uintmax_t{256} << 20;
 
     explicit ModuleLibrary(const std::filesystem::path& file);  // throws HostError
     ~ModuleLibrary();
