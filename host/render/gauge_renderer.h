@@ -1,8 +1,8 @@
 // render/: drawing only. What a gauge shows, from its elements' draw state after a cycle, drawn
 // onto a canvas that redraws only what changed (canvas); the pictures that drawing prepares once
-// (here); the pixel work in integers (compositing); text through a face (text_face). That core is
-// portable C++ and uses base/, loader/ and runtime/. The build machine's side: FreeType faces
-// (typeface), PNG files (png_file) and the contact sheet; native build only.
+// (here); the pixel work in integers (compositing); text through a face (text_face); PNG files
+// (png_file, stb in both builds). That core is portable C++ and uses base/, loader/ and runtime/.
+// Each platform's text: FreeType faces (typeface) on the build machine, GDI (gdi_text) on Windows.
 #pragma once
 
 #include <cstdint>
@@ -38,11 +38,11 @@ std::string highlightedCharacters(const gauge::StringElement& element, std::size
 
 class GaugeRenderer {
 public:
-    // Opens the installed segment-display faces of the text readouts (and, at the first label,
-    // the labels' face) once; throws HostError when fonts-dseg is missing. Build machine only.
+    // The platform's faces: on the build machine the installed segment-display faces of the text
+    // readouts (and, at the first label, the labels' face), throwing HostError when fonts-dseg is
+    // missing; on Windows GDI's fonts.
     GaugeRenderer();
-    GaugeRenderer(std::unique_ptr<TextFace> digits, std::unique_ptr<TextFace> letters,
-                  std::function<std::unique_ptr<TextFace>()> openLabels);
+    GaugeRenderer(std::unique_ptr<ReadoutFace> readouts, std::function<std::unique_ptr<TextFace>()> openLabels);
 
     // The gauge at its background size as its elements stand after the last cycle; where nothing
     // is drawn the image stays transparent. Highlight ranges of the active selection are drawn in
@@ -67,8 +67,7 @@ private:
         auto operator<=>(const ReadoutKey&) const = default;
     };
 
-    std::unique_ptr<TextFace> digits_;
-    std::unique_ptr<TextFace> letters_;
+    std::unique_ptr<ReadoutFace> readoutFace_;
     std::function<std::unique_ptr<TextFace>()> openLabels_;
     std::unique_ptr<TextFace> labels_;
     std::map<ReadoutKey, Picture> readouts_;
