@@ -61,7 +61,10 @@ const Picture& GaugeRenderer::readout(const gauge::StringElement& element, const
     if (element.boxWidth <= 0 || element.boxHeight <= 0) return kNothing;
     ReadoutKey key{.text = text, .highlighted = highlighted, .textColour = element.textColour,
                    .backgroundColour = element.backgroundColour, .highlightColour = element.highlightColour,
-                   .width = element.boxWidth, .height = element.boxHeight, .maxCharacters = element.maxCharacters};
+                   .width = element.boxWidth, .height = element.boxHeight, .maxCharacters = element.maxCharacters,
+                   .fontName = fontNameOf(element),
+                   .fontWeight = element.fontWeight, .characterSet = element.characterSet,
+                   .textFormatFlags = element.textFormatFlags};
     if (const auto found = readouts_.find(key); found != readouts_.end()) return found->second;
 
     Image box(element.boxWidth, element.boxHeight, fromColourRef(element.backgroundColour));

@@ -60,10 +60,14 @@ public:
     TextFace& labels();
 
 private:
+    // Everything of the element a face may draw by: GDI takes the font and the flags too.
     struct ReadoutKey {
         std::string text, highlighted;
         gauge::Colour textColour, backgroundColour, highlightColour;
         int width, height, maxCharacters;
+        std::string fontName;
+        int fontWeight, characterSet;
+        gauge::UINT32 textFormatFlags;
         auto operator<=>(const ReadoutKey&) const = default;
     };
 

@@ -56,10 +56,6 @@ private:
     void* bits_ = nullptr;
 };
 
-std::string fontFace(const gauge::StringElement& element) {
-    return {element.fontName, strnlen(element.fontName, sizeof element.fontName)};
-}
-
 int textWidth(HDC dc, std::string_view text) {
     SIZE size{};
     GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
@@ -98,7 +94,7 @@ void GdiReadouts::draw(Image& box, const gauge::StringElement& element, std::str
     HDC dc = context_.dc();
     const int width = box.width(), height = box.height();
     // The font's cell as high as the box, narrowed when the element's longest text would not fit across.
-    const std::string face = fontFace(element);
+    const std::string face = fontNameOf(element);
     context_.selectFont(face, height, element.fontWeight, element.characterSet);
     const std::string longest(static_cast<std::size_t>(std::max({element.maxCharacters, static_cast<int>(text.size()), 1})), '8');
     if (const int across = textWidth(dc, longest); across > width) {

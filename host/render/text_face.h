@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -40,6 +41,9 @@ public:
 // Draws the text with its pen starting at (x, baseline); character i takes colourOf(i).
 void drawText(Image& target, TextFace& face, std::string_view text, int x, int baseline,
               const std::function<Rgba(std::size_t)>& colourOf);
+
+// The element's font name, which fills its 32 characters without an end where it is that long.
+std::string fontNameOf(const gauge::StringElement& element);
 
 // A text readout's characters as the platform draws them. The renderer fills the element's box with
 // its background colour and keeps what was drawn for each text, style and highlight, so a face is
