@@ -116,6 +116,17 @@ TEST(ReadoutFace, GdiPlacesTheTextByTheElementsFlags) {
     EXPECT_GT(right.right, 120 - 7);
     EXPECT_EQ(left.right - left.left, right.right - right.left) << "the same text, moved";
 }
+
+// Flags and sizes no module of the set uses are drawn all the same, in bounded work: a measuring
+// flag (DT_CALCRECT) and one that would write into the text (DT_MODIFYSTRING with DT_END_ELLIPSIS)
+// draw the text, and an absurd maximum of characters measures no more than the box holds.
+TEST(ReadoutFace, GdiDrawsWhateverTheElementAsks) {
+    GaugeRenderer renderer;
+    EXPECT_EQ(inkOf(renderer.readout(readoutElement(120, 30, 2, 0x25 | 0x400), "88", "")).runs, 2) << "DT_CALCRECT";
+    EXPECT_GT(inkOf(renderer.readout(readoutElement(20, 30, 6, 0x25 | 0x10000 | 0x8000), "888888", "")).runs, 0)
+        << "DT_MODIFYSTRING | DT_END_ELLIPSIS";
+    EXPECT_GT(inkOf(renderer.readout(readoutElement(120, 30, 0x7FFFFFFF), "88", "")).runs, 0);
+}
 #endif
 
 // Every kind of pixel a drawing holds: opaque colours, half-covered ones and fully transparent ones.

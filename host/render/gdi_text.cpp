@@ -96,7 +96,9 @@ void GdiReadouts::draw(Image& box, const gauge::StringElement& element, std::str
     // The font's cell as high as the box, narrowed when the element's longest text would not fit across.
     const std::string face = fontNameOf(element);
     context_.selectFont(face, height, element.fontWeight, element.characterSet);
-    const std::string longest(static_cast<std::size_t>(std::max({element.maxCharacters, static_cast<int>(text.size()), 1})), '8');
+    // No text is wider than a pixel a character: a maximum beyond the box's width measures no more.
+    const int characters = std::min(std::max({element.maxCharacters, static_cast<int>(text.size()), 1}), std::max(width, 1));
+    const std::string longest(static_cast<std::size_t>(characters), '8');
     if (const int across = textWidth(dc, longest); across > width) {
         context_.selectFont(face, std::max(height * width / across, 1), element.fontWeight, element.characterSet);
     }
@@ -105,8 +107,11 @@ void GdiReadouts::draw(Image& box, const gauge::StringElement& element, std::str
     DibSection canvas(dc, width, height);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
+    // The module's flags as they are, but for the two that would not draw here: DT_CALCRECT only
+    // measures, and DT_MODIFYSTRING writes an ellipsis into the text, which is the renderer's.
+    const UINT flags = element.textFormatFlags & ~static_cast<UINT>(DT_CALCRECT | DT_MODIFYSTRING);
     RECT area{0, 0, width, height};
-    DrawTextA(dc, text.data(), static_cast<int>(text.size()), &area, element.textFormatFlags);
+    DrawTextA(dc, text.data(), static_cast<int>(text.size()), &area, flags);
 
     // Each column takes the colour of the character whose cell holds it, the cells where DrawText
     // put them: from the left, centred or from the right, as its flags say.
@@ -114,9 +119,9 @@ void GdiReadouts::draw(Image& box, const gauge::StringElement& element, std::str
     SIZE extent{};
     GetTextExtentExPointA(dc, text.data(), static_cast<int>(text.size()), 0, nullptr, ends.data(), &extent);
     int start = 0;
-    if ((element.textFormatFlags & DT_CENTER) != 0) {
+    if ((flags & DT_CENTER) != 0) {
         start = (width - extent.cx) / 2;
-    } else if ((element.textFormatFlags & DT_RIGHT) != 0) {
+    } else if ((flags & DT_RIGHT) != 0) {
         start = width - extent.cx;
     }
     const std::uint8_t* bits = canvas.bits();
