@@ -1,8 +1,9 @@
 // render/: drawing only. What a gauge shows, from its elements' draw state after a cycle, drawn
 // onto a canvas that redraws only what changed (canvas); the pictures that drawing prepares once
-// (here); the pixel work in integers (compositing); text through a face (text_face); PNG files
-// (png_file, stb in both builds). That core is portable C++ and uses base/, loader/ and runtime/.
-// Each platform's text: FreeType faces (typeface) on the build machine, GDI (gdi_text) on Windows.
+// (here); the pixel work in integers (compositing); text through a face (text_face). That core is
+// portable C++ and uses base/, loader/ and runtime/. Each platform brings its text and PNG files:
+// FreeType faces (typeface) and libpng (png_file) on the build machine, GDI (gdi_text) and stb
+// (png_file_stb) on Windows.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // and the bench's labels. The Windows build's side of ReadoutFace and TextFace.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>

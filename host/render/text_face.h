@@ -59,7 +59,7 @@ public:
 
 // Whether this build draws readouts as the pictures kept in the tree show them. They are the
 // native build's drawings, through FreeType's segment faces; the Windows build draws the element's
-// own font through GDI, so its picture checks leave the readouts' boxes out (canvas.h).
+// own font through GDI, so its picture checks leave the readouts' boxes out (scenario/image_compare.h).
 extern const bool kReadoutsAsPictured;
 
 }  // namespace gaugehost::render
