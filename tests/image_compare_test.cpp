@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/host_error.h"
 #include "scenario/image_compare.h"
@@ -83,6 +84,20 @@ TEST(ImageCompare, LevelsAndPixelsBoundWhatDiffers) {
         EXPECT_EQ(difference.within(each.tolerance), each.holds) << difference.text();
     }
     EXPECT_TRUE(gaugehost::render::compareImages(clearGrey, clearRed, 0).within({.levels = 0, .pixels = 0}));
+}
+
+// Areas a build does not draw as the pictures do are left out: what differs there neither counts
+// nor shows in the diff, and what differs beside them still does.
+TEST(ImageCompare, UncheckedAreasAreLeftOut) {
+    const std::vector<gaugehost::render::Rect> unchecked{{.left = 4, .top = 1, .right = 7, .bottom = 3}};
+    Image drawn = oneOff(100);  // (5, 2): inside
+    EXPECT_EQ(gaugehost::render::compareImages(greySquare(), drawn, 0, unchecked).count, 0);
+    EXPECT_EQ(gaugehost::render::diffImage(greySquare(), drawn, 0, unchecked).at(5, 2).g,
+              gaugehost::render::diffImage(greySquare(), greySquare(), 0).at(5, 2).g) << "dimmed like any pixel that holds";
+    drawn.at(7, 2) = kRed;  // just right of it
+    const auto difference = gaugehost::render::compareImages(greySquare(), drawn, 0, unchecked);
+    EXPECT_EQ(difference.count, 1);
+    EXPECT_EQ(difference.left, 7);
 }
 
 TEST(ImageCompare, AFailureNamesThePixelsAndWritesTheDrawingAndTheDiff) {

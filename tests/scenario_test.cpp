@@ -216,7 +216,7 @@ TEST(Scenario, StepErrorsStandAtTheStepsFirstColumn) {
         {"gauge GEAR = VeskarZ3V5!GearPosVC", "3:1: a gauge is already called gear"},
         {"gauge g = VeskarZ3V5!GearPoss", "3:1: module VeskarZ3V5 has no gauge GearPoss; did you mean GearPos or GearPosVC?"},
         // A build without a renderer (the Windows one) refuses a picture; it never passes unseen.
-        {"expect image gear = gear.png", "3:1: this build of gaugehost cannot draw; expect image needs the native build"},
+        {"expect image gear = gear.png", "3:1: this scenario runner cannot draw; expect image needs gaugehost's run"},
     };
     for (const auto& [line, message] : cases) {
         EXPECT_EQ(reportOf("load VeskarZ3V5\ngauge gear = VeskarZ3V5!GearPos\n" + line + "\n"), "t.scn:" + message + "\n")

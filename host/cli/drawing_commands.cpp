@@ -293,7 +293,7 @@ int DrawingCommands::renderPanel(const ModuleFolders& moduleFolders) const {
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const Image image = drawWindow(laidOut[i], renderer, pictures, host.activeSelection(), overlay_);
         if (!compareFolder_.empty()) {
-            differing += compareWindow(image, fileNames[i]) ? 0 : 1;
+            differing += compareWindow(image, laidOut[i], fileNames[i]) ? 0 : 1;
             continue;
         }
         write(image, outputFolder_.empty() ? output_ : (std::filesystem::path(outputFolder_) / fileNames[i]).string(),
@@ -305,7 +305,7 @@ int DrawingCommands::renderPanel(const ModuleFolders& moduleFolders) const {
     return differing == 0 ? 0 : 1;
 }
 
-bool DrawingCommands::compareWindow(const Image& drawn, const std::string& fileName) const {
+bool DrawingCommands::compareWindow(const Image& drawn, const WindowLayout& layout, const std::string& fileName) const {
     const std::filesystem::path picture = std::filesystem::path(compareFolder_) / fileName;
     const std::filesystem::path folder = outputFolder_.empty() ? std::filesystem::path(compareFolder_) : std::filesystem::path(outputFolder_);
     const std::string stem = std::filesystem::path(fileName).stem().string();
@@ -313,7 +313,8 @@ bool DrawingCommands::compareWindow(const Image& drawn, const std::string& fileN
                                                       .actual = folder / (stem + ".actual.png"),
                                                       .diff = folder / (stem + ".diff.png"),
                                                       .tolerance = {},
-                                                      .update = update_});
+                                                      .update = update_},
+                                          uncheckedAreas(gaugePlaces(layout)));
     if (verdict.updated) std::cout << "wrote " << picture.string() << " (" << verdict.got << ")\n";
     if (!verdict.held) std::cout << picture.string() << ": " << verdict.got << '\n';
     return verdict.held;

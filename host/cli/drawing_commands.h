@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "loader/module_files.h"
+#include "panel/panel_drawing.h"
 #include "render/image.h"
 #include "runtime/value_text.h"
 
@@ -38,7 +39,7 @@ private:
     int renderPanel(const ModuleFolders& moduleFolders) const;
     int renderSheet(const ModuleFolders& moduleFolders) const;
     // --compare: holds one window's drawing against its picture and says what differs; true when it holds.
-    bool compareWindow(const Image& drawn, const std::string& fileName) const;
+    bool compareWindow(const Image& drawn, const WindowLayout& layout, const std::string& fileName) const;
 
     CLI::App* render_ = nullptr;
     CLI::App* panel_ = nullptr;

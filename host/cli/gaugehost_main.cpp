@@ -1,6 +1,6 @@
 // cli/: the gaugehost program (here) and its subcommands' glue: module_listing, drawing_commands,
-// serve_command. May use every folder of the host; the drawing and serving subcommands exist in the
-// native build only.
+// serve_command. May use every folder of the host; the serving subcommand exists in the native build
+// only.
 //
 // gaugehost: the bench host's command line.
 #include <CLI/CLI.hpp>
@@ -29,14 +29,14 @@
 #include "runtime/host_variables.h"
 #include "runtime/panel_host.h"
 #include "runtime/value_text.h"
-#include "scenario/scenario.h"
-
-#if defined(GAUGEHOST_DRAWING)
 #include "cli/drawing_commands.h"
-#include "cli/serve_command.h"
 #include "render/gauge_renderer.h"
 #include "render/png_file.h"
 #include "scenario/image_compare.h"
+#include "scenario/scenario.h"
+
+#if defined(GAUGEHOST_SERVE)
+#include "cli/serve_command.h"
 #endif
 
 namespace {
@@ -274,9 +274,9 @@ int main(int argc, char** argv) {
                   "write the drawing over every image expectation's picture that is missing or differs");
     run->footer("Example: gaugehost run tests/scenarios/*.scn\n\n" + gaugehost::scenarioLanguageHelp());
 
-#if defined(GAUGEHOST_DRAWING)
-    // The drawing commands render, panel and sheet (native build).
+    // The drawing commands render, panel and sheet; serve is the native build's.
     gaugehost::render::DrawingCommands drawing(app);
+#if defined(GAUGEHOST_SERVE)
     gaugehost::serve::ServeCommand serve(app);
 #endif
 
@@ -296,17 +296,15 @@ int main(int argc, char** argv) {
         if (*vars) return printVariables(pattern);
         if (*run) {
             scenarioOptions.moduleFolders = folders;
-#if defined(GAUGEHOST_DRAWING)
             scenarioOptions.snapshot = [](gaugehost::PanelHost& host, gaugehost::GaugeInstance& gauge,
                                   const std::filesystem::path& file) {
                 gaugehost::render::writePng(gaugehost::render::GaugeRenderer().draw(gauge, host.activeSelection()), file);
             };
             scenarioOptions.checkImage = gaugehost::render::gaugeImageChecker();
-#endif
             return gaugehost::runScenarioFiles(scenarios, scenarioOptions, std::cout, junitFile, htmlFile);
         }
-#if defined(GAUGEHOST_DRAWING)
         if (auto drawn = drawing.run(folders)) return *drawn;
+#if defined(GAUGEHOST_SERVE)
         if (auto served = serve.run(folders)) return *served;
 #endif
     } catch (const std::exception& error) {

@@ -346,6 +346,16 @@ std::vector<std::string> PanelLayout::warnings(Reading reading) const {
     return all;
 }
 
+std::vector<GaugePlace> gaugePlaces(const WindowLayout& layout) {
+    std::vector<GaugePlace> places;
+    for (const PlacedGauge& placed : layout.gauges) {
+        if (placed.gauge == nullptr) continue;
+        places.push_back({.gauge = placed.gauge, .x = placed.x, .y = placed.y, .width = static_cast<double>(placed.width),
+                          .height = static_cast<double>(placed.height)});
+    }
+    return places;
+}
+
 Canvas windowCanvas(const WindowLayout& layout, GaugeRenderer& renderer, PictureStore& pictures) {
     Image base(layout.width, layout.height, layout.window->backgroundColour.value_or(Rgba{0, 0, 0, 255}));
     if (layout.background && layout.background->width() == layout.width && layout.background->height() == layout.height) {
@@ -369,17 +379,13 @@ Canvas windowCanvas(const WindowLayout& layout, GaugeRenderer& renderer, Picture
     // Gauges the bench lacks are outlined in the base, their labels kept from covering one another.
     renderer.labels().setPixelSize(marks::kLabelSize);
     OverlayMarks outlines(renderer.labels());
-    std::vector<GaugePlace> places;
     for (const PlacedGauge& placed : layout.gauges) {
-        if (placed.gauge != nullptr) {
-            places.push_back({.gauge = placed.gauge, .x = placed.x, .y = placed.y, .width = static_cast<double>(placed.width),
-                              .height = static_cast<double>(placed.height)});
-        } else {
+        if (placed.gauge == nullptr) {
             outlines.markBox(base, {placed.x, placed.y, placed.width, placed.height}, marks::kMissingGauge, {placed.name},
                              LabelPlace::TopRunningOver);
         }
     }
-    return Canvas(renderer, pictures, outlines.finish(std::move(base), false), std::move(places));
+    return Canvas(renderer, pictures, outlines.finish(std::move(base), false), gaugePlaces(layout));
 }
 
 namespace {

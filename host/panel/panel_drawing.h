@@ -1,5 +1,5 @@
 // panel/: a panel configuration read (panel_config), its windows laid out on one host and drawn
-// (here). Uses base/, loader/, runtime/ and render/; native build only, as drawing is.
+// (here). Uses base/, loader/, runtime/ and render/; in both builds.
 //
 // The windows of a panel configuration laid out on one host, and drawn with their gauges.
 #pragma once
@@ -77,6 +77,9 @@ private:
     std::vector<LayoutWarning> warnings_;
     std::map<std::string, MissingModule> missingModules_;  // by the lower-case name: one however it is written
 };
+
+// The gauges the bench has, at their places on the window.
+std::vector<GaugePlace> gaugePlaces(const WindowLayout& layout);
 
 // The window drawn on a canvas: its background colour (black when it names none) under its
 // background bitmap resized to the window, and the labelled outlines of gauges the bench lacks, as

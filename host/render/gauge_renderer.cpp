@@ -1,7 +1,6 @@
 #include "render/gauge_renderer.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "render/canvas.h"
 
@@ -42,9 +41,8 @@ std::string highlightedCharacters(const gauge::StringElement& element, std::size
     return characters;
 }
 
-GaugeRenderer::GaugeRenderer(std::unique_ptr<TextFace> digits, std::unique_ptr<TextFace> letters,
-                             std::function<std::unique_ptr<TextFace>()> openLabels)
-    : digits_(std::move(digits)), letters_(std::move(letters)), openLabels_(std::move(openLabels)) {}
+GaugeRenderer::GaugeRenderer(std::unique_ptr<ReadoutFace> readouts, std::function<std::unique_ptr<TextFace>()> openLabels)
+    : readoutFace_(std::move(readouts)), openLabels_(std::move(openLabels)) {}
 
 TextFace& GaugeRenderer::labels() {
     if (!labels_) labels_ = openLabels_();
@@ -63,32 +61,16 @@ const Picture& GaugeRenderer::readout(const gauge::StringElement& element, const
     if (element.boxWidth <= 0 || element.boxHeight <= 0) return kNothing;
     ReadoutKey key{.text = text, .highlighted = highlighted, .textColour = element.textColour,
                    .backgroundColour = element.backgroundColour, .highlightColour = element.highlightColour,
-                   .width = element.boxWidth, .height = element.boxHeight, .maxCharacters = element.maxCharacters};
+                   .width = element.boxWidth, .height = element.boxHeight, .maxCharacters = element.maxCharacters,
+                   .fontName = fontNameOf(element),
+                   .fontWeight = element.fontWeight, .characterSet = element.characterSet,
+                   .textFormatFlags = element.textFormatFlags};
     if (const auto found = readouts_.find(key); found != readouts_.end()) return found->second;
 
     Image box(element.boxWidth, element.boxHeight, fromColourRef(element.backgroundColour));
     if (!text.empty()) {
-        // A segment display keeps every character in its cell: a space is the face's blank of digit width.
-        std::string shown = text;
-        std::replace(shown.begin(), shown.end(), ' ', '!');
-        const bool hasLetters = std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c) != 0; });
-        TextFace& face = hasLetters ? *letters_ : *digits_;
-
-        // Sized so that the element's longest text fits the box and the digits fill most of its height.
-        constexpr int kProbeSize = 100;
-        face.setPixelSize(kProbeSize);
-        const auto [probeTop, probeBottom] = face.inkRows('8');
-        const int cells = std::max({element.maxCharacters, static_cast<int>(text.size()), 1});
-        const double fitHeight = 0.7 * element.boxHeight / std::max(probeBottom - probeTop, 1);
-        const double fitWidth = 0.9 * element.boxWidth / (static_cast<double>(cells) * std::max(face.advance("8"), 1));
-        face.setPixelSize(static_cast<int>(kProbeSize * std::min(fitHeight, fitWidth)));
-
-        // Centred on one line: the pen's travel across, the digits' ink up and down.
-        const auto [top, bottom] = face.inkRows('8');
-        const int x = (element.boxWidth - face.advance(shown)) / 2;
-        const int baseline = (element.boxHeight - (bottom - top)) / 2 - top;
         const Rgba textColour = fromColourRef(element.textColour), highlight = fromColourRef(element.highlightColour);
-        drawText(box, face, shown, x, baseline, [&](std::size_t i) {
+        readoutFace_->draw(box, element, text, [&](std::size_t i) {
             return i < highlighted.size() && highlighted[i] == '1' ? highlight : textColour;
         });
     }

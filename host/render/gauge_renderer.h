@@ -1,8 +1,9 @@
 // render/: drawing only. What a gauge shows, from its elements' draw state after a cycle, drawn
 // onto a canvas that redraws only what changed (canvas); the pictures that drawing prepares once
 // (here); the pixel work in integers (compositing); text through a face (text_face). That core is
-// portable C++ and uses base/, loader/ and runtime/. The build machine's side: FreeType faces
-// (typeface), PNG files (png_file) and the contact sheet; native build only.
+// portable C++ and uses base/, loader/ and runtime/. Each platform brings its text and PNG files:
+// FreeType faces (typeface) and libpng (png_file) on the build machine, GDI (gdi_text) and stb
+// (png_file_stb) on Windows.
 #pragma once
 
 #include <cstdint>
@@ -39,11 +40,11 @@ std::string highlightedCharacters(const gauge::StringElement& element, std::size
 
 class GaugeRenderer {
 public:
-    // Opens the installed segment-display faces of the text readouts (and, at the first label,
-    // the labels' face) once; throws HostError when fonts-dseg is missing. Build machine only.
+    // The platform's faces: on the build machine the installed segment-display faces of the text
+    // readouts (and, at the first label, the labels' face), throwing HostError when fonts-dseg is
+    // missing; on Windows GDI's fonts.
     GaugeRenderer();
-    GaugeRenderer(std::unique_ptr<TextFace> digits, std::unique_ptr<TextFace> letters,
-                  std::function<std::unique_ptr<TextFace>()> openLabels);
+    GaugeRenderer(std::unique_ptr<ReadoutFace> readouts, std::function<std::unique_ptr<TextFace>()> openLabels);
 
     // The gauge at its background size as its elements stand after the last cycle; where nothing
     // is drawn the image stays transparent. Highlight ranges of the active selection are drawn in
@@ -61,15 +62,18 @@ public:
     TextFace& labels();
 
 private:
+    // Everything of the element a face may draw by: GDI takes the font and the flags too.
     struct ReadoutKey {
         std::string text, highlighted;
         gauge::Colour textColour, backgroundColour, highlightColour;
         int width, height, maxCharacters;
+        std::string fontName;
+        int fontWeight, characterSet;
+        gauge::UINT32 textFormatFlags;
         auto operator<=>(const ReadoutKey&) const = default;
     };
 
-    std::unique_ptr<TextFace> digits_;
-    std::unique_ptr<TextFace> letters_;
+    std::unique_ptr<ReadoutFace> readoutFace_;
     std::function<std::unique_ptr<TextFace>()> openLabels_;
     std::unique_ptr<TextFace> labels_;
     std::map<ReadoutKey, Picture> readouts_;

@@ -1,6 +1,12 @@
 #include "render/text_face.h"
 
+#include <cstring>
+
 namespace gaugehost::render {
+
+std::string fontNameOf(const gauge::StringElement& element) {
+    return {element.fontName, strnlen(element.fontName, sizeof element.fontName)};
+}
 
 void drawText(Image& target, TextFace& face, std::string_view text, int x, int baseline,
               const std::function<Rgba(std::size_t)>& colourOf) {

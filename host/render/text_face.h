@@ -1,14 +1,17 @@
-// Text as the renderer draws it, whatever draws the glyphs: the faces of the text readouts and of
-// the labels are reached through this interface, so that the renderer's core stays free of the
-// platform's font library (FreeType on the build machine, in typeface.h).
+// Text as the renderer draws it, whatever draws the glyphs: the text readouts and the bench's
+// labels are reached through these interfaces, so that the renderer's core stays free of the
+// platform's text drawing (FreeType on the build machine, in typeface.h; GDI on Windows, in
+// gdi_text.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 
+#include "gauge.h"
 #include "render/image.h"
 
 namespace gaugehost::render {
@@ -38,5 +41,25 @@ public:
 // Draws the text with its pen starting at (x, baseline); character i takes colourOf(i).
 void drawText(Image& target, TextFace& face, std::string_view text, int x, int baseline,
               const std::function<Rgba(std::size_t)>& colourOf);
+
+// The element's font name, which fills its 32 characters without an end where it is that long.
+std::string fontNameOf(const gauge::StringElement& element);
+
+// A text readout's characters as the platform draws them. The renderer fills the element's box with
+// its background colour and keeps what was drawn for each text, style and highlight, so a face is
+// asked once for each.
+class ReadoutFace {
+public:
+    virtual ~ReadoutFace() = default;
+    // The text drawn into `box` (the element's box size, already its background colour) on one
+    // line as the element's font and text format flags ask; character i takes colourOf(i).
+    virtual void draw(Image& box, const gauge::StringElement& element, std::string_view text,
+                      const std::function<Rgba(std::size_t)>& colourOf) = 0;
+};
+
+// Whether this build draws readouts as the pictures kept in the tree show them. They are the
+// native build's drawings, through FreeType's segment faces; the Windows build draws the element's
+// own font through GDI, so its picture checks leave the readouts' boxes out (scenario/image_compare.h).
+extern const bool kReadoutsAsPictured;
 
 }  // namespace gaugehost::render

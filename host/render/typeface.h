@@ -1,5 +1,6 @@
 // Installed TrueType faces drawn through FreeType with its antialiasing: the segment-display faces
-// of the text readouts and the face of the labels. The build machine's side of TextFace.
+// of the text readouts and the face of the labels. The build machine's side of TextFace and
+// ReadoutFace.
 #pragma once
 
 #include <filesystem>
@@ -40,6 +41,20 @@ private:
     std::filesystem::path file_;
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;
+};
+
+// Readouts as segment displays, whatever font the element names: digits in one face, texts with
+// letters in the other, sized so that the element's longest text fits its box and the digits fill
+// most of its height, centred on one line.
+class SegmentReadouts : public ReadoutFace {
+public:
+    // Throws HostError when fonts-dseg is missing.
+    SegmentReadouts();
+    void draw(Image& box, const gauge::StringElement& element, std::string_view text,
+              const std::function<Rgba(std::size_t)>& colourOf) override;
+
+private:
+    Typeface digits_, letters_;
 };
 
 }  // namespace gaugehost::render

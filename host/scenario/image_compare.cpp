@@ -1,13 +1,8 @@
 #include "scenario/image_compare.h"
 
-#include <png.h>
-#include <zlib.h>
-
 #include <algorithm>
-#include <csetjmp>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -18,133 +13,13 @@
 namespace gaugehost::render {
 namespace {
 
+bool isUnchecked(const std::vector<Rect>& unchecked, int x, int y) {
+    return std::any_of(unchecked.begin(), unchecked.end(),
+                       [&](const Rect& area) { return x >= area.left && x < area.right && y >= area.top && y < area.bottom; });
+}
+
 // A colour channel as it shows over black.
 int overBlack(std::uint8_t channel, std::uint8_t alpha) { return (channel * alpha + 127) / 255; }
-
-// ---------------------------------------------------------------------------------------------
-// The smallest PNG
-
-// The image in the PNG form chosen for it: its colour type, bit depth, palette and packed rows.
-struct PngForm {
-    int width = 0, height = 0;
-    int colourType = PNG_COLOR_TYPE_RGBA;
-    int bitDepth = 8;
-    std::vector<png_color> palette;
-    std::vector<png_byte> paletteAlpha;  // only as long as the last entry that is not opaque
-    std::size_t rowBytes = 0;
-    std::vector<png_byte> pixels;  // rowBytes a row
-};
-
-// Fully transparent pixels are one colour: nothing shows of them, and they take no palette entries.
-std::uint32_t colourKey(Rgba pixel) {
-    if (pixel.a == 0) return 0;
-    return static_cast<std::uint32_t>(pixel.r) << 24 | static_cast<std::uint32_t>(pixel.g) << 16 |
-           static_cast<std::uint32_t>(pixel.b) << 8 | pixel.a;
-}
-
-PngForm chooseForm(const Image& image) {
-    PngForm form;
-    form.width = image.width();
-    form.height = image.height();
-    std::map<std::uint32_t, int> colours;
-    bool opaque = true;
-    for (const Rgba& pixel : image.pixels()) {
-        opaque = opaque && pixel.a == 255;
-        if (colours.size() <= 256) colours.emplace(colourKey(pixel), 0);
-    }
-    const auto width = static_cast<std::size_t>(image.width());
-    if (colours.size() <= 256) {
-        // Entries that are not opaque first, so that the transparency chunk is as short as can be.
-        std::vector<std::uint32_t> keys;
-        for (const auto& [key, index] : colours) keys.push_back(key);
-        std::stable_partition(keys.begin(), keys.end(), [](std::uint32_t key) { return (key & 0xFF) != 0xFF; });
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            colours[keys[i]] = static_cast<int>(i);
-            form.palette.push_back({static_cast<png_byte>(keys[i] >> 24), static_cast<png_byte>(keys[i] >> 16),
-                                    static_cast<png_byte>(keys[i] >> 8)});
-            if ((keys[i] & 0xFF) != 0xFF) form.paletteAlpha.push_back(static_cast<png_byte>(keys[i] & 0xFF));
-        }
-        form.colourType = PNG_COLOR_TYPE_PALETTE;
-        form.bitDepth = keys.size() <= 2 ? 1 : keys.size() <= 4 ? 2 : keys.size() <= 16 ? 4 : 8;
-        form.rowBytes = (width * static_cast<std::size_t>(form.bitDepth) + 7) / 8;
-        form.pixels.assign(form.rowBytes * static_cast<std::size_t>(image.height()), 0);
-        const int perByte = 8 / form.bitDepth;
-        for (int y = 0; y < image.height(); ++y) {
-            png_byte* row = form.pixels.data() + form.rowBytes * static_cast<std::size_t>(y);
-            for (int x = 0; x < image.width(); ++x) {
-                const int index = colours[colourKey(image.at(x, y))];
-                const int shift = 8 - form.bitDepth * (x % perByte + 1);
-                row[x / perByte] = static_cast<png_byte>(row[x / perByte] | index << shift);
-            }
-        }
-        return form;
-    }
-    form.colourType = opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA;
-    const std::size_t channels = opaque ? 3 : 4;
-    form.rowBytes = width * channels;
-    form.pixels.reserve(form.rowBytes * static_cast<std::size_t>(image.height()));
-    for (Rgba pixel : image.pixels()) {
-        if (pixel.a == 0) pixel = {};
-        form.pixels.insert(form.pixels.end(), {pixel.r, pixel.g, pixel.b});
-        if (!opaque) form.pixels.push_back(pixel.a);
-    }
-    return form;
-}
-
-struct PngWriteState {
-    std::vector<png_byte>* out = nullptr;
-    char message[256] = {};
-};
-
-extern "C" void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* state = static_cast<PngWriteState*>(png_get_io_ptr(png));
-    state->out->insert(state->out->end(), data, data + length);
-}
-
-extern "C" void flushNothing(png_structp) {}
-
-extern "C" void pngFailed(png_structp png, png_const_charp message) {
-    auto* state = static_cast<PngWriteState*>(png_get_error_ptr(png));
-    std::snprintf(state->message, sizeof state->message, "%s", message);
-    png_longjmp(png, 1);
-}
-
-extern "C" void pngWarned(png_structp, png_const_charp) {}
-
-// One encoding of the form with these filters and this zlib strategy. libpng reports its errors by
-// a long jump back here, so nothing in this frame has a destructor to skip; false and the message
-// in `state` when it fails.
-bool encodePng(const PngForm& form, const std::vector<png_bytep>& rows, int filters, int strategy, PngWriteState& state) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, pngFailed, pngWarned);
-    if (png == nullptr) {
-        std::snprintf(state.message, sizeof state.message, "libpng cannot start");
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        if (state.message[0] == '\0') std::snprintf(state.message, sizeof state.message, "libpng cannot start");
-        return false;
-    }
-    png_set_write_fn(png, &state, appendPngBytes, flushNothing);
-    png_set_compression_level(png, Z_BEST_COMPRESSION);
-    png_set_compression_mem_level(png, 9);
-    png_set_compression_strategy(png, strategy);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(form.width), static_cast<png_uint_32>(form.height), form.bitDepth,
-                 form.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    if (form.colourType == PNG_COLOR_TYPE_PALETTE) {
-        png_set_PLTE(png, info, form.palette.data(), static_cast<int>(form.palette.size()));
-        if (!form.paletteAlpha.empty()) {
-            png_set_tRNS(png, info, form.paletteAlpha.data(), static_cast<int>(form.paletteAlpha.size()), nullptr);
-        }
-    }
-    png_write_info(png, info);
-    png_write_image(png, const_cast<png_bytepp>(rows.data()));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The verdict
@@ -194,7 +69,7 @@ int channelDifference(Rgba expected, Rgba actual) {
     return std::max({alpha, r, g, b});
 }
 
-PixelDifference compareImages(const Image& expected, const Image& actual, int levels) {
+PixelDifference compareImages(const Image& expected, const Image& actual, int levels, const std::vector<Rect>& unchecked) {
     PixelDifference difference;
     difference.expectedWidth = expected.width();
     difference.expectedHeight = expected.height();
@@ -206,6 +81,7 @@ PixelDifference compareImages(const Image& expected, const Image& actual, int le
     difference.top = height;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
+            if (isUnchecked(unchecked, x, y)) continue;
             const int apart = channelDifference(expected.at(x, y), actual.at(x, y));
             difference.largest = std::max(difference.largest, apart);
             if (apart <= levels) continue;
@@ -220,17 +96,17 @@ PixelDifference compareImages(const Image& expected, const Image& actual, int le
     return difference;
 }
 
-Image diffImage(const Image& expected, const Image& actual, int levels) {
+Image diffImage(const Image& expected, const Image& actual, int levels, const std::vector<Rect>& unchecked) {
     const int width = std::max(expected.width(), actual.width());
     const int height = std::max(expected.height(), actual.height());
     Image diff(width, height, {0, 0, 0, 255});
-    const PixelDifference difference = compareImages(expected, actual, levels);
+    const PixelDifference difference = compareImages(expected, actual, levels, unchecked);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool inExpected = expected.contains(x, y), inActual = actual.contains(x, y);
             if (inExpected != inActual) {
                 diff.at(x, y) = kOnlyOneCovers;
-            } else if (channelDifference(expected.at(x, y), actual.at(x, y)) > levels) {
+            } else if (!isUnchecked(unchecked, x, y) && channelDifference(expected.at(x, y), actual.at(x, y)) > levels) {
                 diff.at(x, y) = kDiffers;
             } else {
                 // The expected picture over mid grey, as a dim grey: enough to see where things are.
@@ -257,43 +133,32 @@ Image diffImage(const Image& expected, const Image& actual, int levels) {
     return diff;
 }
 
-void writeSmallestPng(const Image& image, const std::filesystem::path& file) {
-    if (image.width() == 0 || image.height() == 0) throw HostError("cannot write " + file.string() + ": the drawing is empty");
-    const PngForm form = chooseForm(image);
-    std::vector<png_bytep> rows;
-    for (int y = 0; y < form.height; ++y) {
-        rows.push_back(const_cast<png_bytep>(form.pixels.data()) + form.rowBytes * static_cast<std::size_t>(y));
-    }
-    // Palette pictures pack best unfiltered; the others as libpng filters each row, with either strategy.
-    struct Trial {
-        int filters, strategy;
-    };
-    constexpr Trial kTrials[] = {
-        {PNG_FILTER_NONE, Z_DEFAULT_STRATEGY}, {PNG_ALL_FILTERS, Z_DEFAULT_STRATEGY}, {PNG_ALL_FILTERS, Z_FILTERED}};
-    std::vector<png_byte> smallest;
-    for (const Trial& trial : kTrials) {
-        std::vector<png_byte> bytes;
-        PngWriteState state;
-        state.out = &bytes;
-        if (!encodePng(form, rows, trial.filters, trial.strategy, state)) {
-            throw HostError("cannot write " + file.string() + ": " + state.message);
+std::vector<Rect> uncheckedAreas(const std::vector<GaugePlace>& places) {
+    std::vector<Rect> areas;
+    if (kReadoutsAsPictured) return areas;
+    for (const GaugePlace& place : places) {
+        if (place.gauge->width() <= 0 || place.gauge->height() <= 0) continue;
+        const double scaleX = place.width / place.gauge->width(), scaleY = place.height / place.gauge->height();
+        for (const TreeEntry& entry : drawingOrder(place.gauge->header())) {
+            if (entry.element->kind != gauge::kString) continue;
+            const auto& text = reinterpret_cast<const gauge::StringElement&>(*entry.element);
+            // Outward to whole pixels, and one more for what resampling spreads past the box's edge.
+            const auto edge = [](double at, bool far) { return static_cast<int>(far ? std::ceil(at) + 1 : std::floor(at) - 1); };
+            areas.push_back({edge(place.x + text.common.position.x * scaleX, false), edge(place.y + text.common.position.y * scaleY, false),
+                             edge(place.x + (text.common.position.x + text.boxWidth) * scaleX, true),
+                             edge(place.y + (text.common.position.y + text.boxHeight) * scaleY, true)});
         }
-        if (smallest.empty() || bytes.size() < smallest.size()) smallest = std::move(bytes);
     }
-    std::error_code error;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(smallest.data()), static_cast<std::streamsize>(smallest.size()));
-    if (!out.flush()) throw HostError("cannot write " + file.string());
+    return areas;
 }
 
-ImageVerdict checkPicture(const Image& drawn, const ImageExpectation& expectation) {
+ImageVerdict checkPicture(const Image& drawn, const ImageExpectation& expectation, const std::vector<Rect>& unchecked) {
     ImageVerdict verdict;
     std::string why;
     const std::optional<Image> picture = readPicture(expectation.picture, why);
     std::optional<PixelDifference> difference;
     if (picture) {
-        difference = compareImages(*picture, drawn, expectation.tolerance.levels);
+        difference = compareImages(*picture, drawn, expectation.tolerance.levels, unchecked);
         if (difference->within(expectation.tolerance)) {
             verdict.held = true;
             return verdict;
@@ -312,7 +177,7 @@ ImageVerdict checkPicture(const Image& drawn, const ImageExpectation& expectatio
     verdict.actualWritten = expectation.actual;
     std::string wrote = "wrote " + expectation.actual.string();
     if (picture) {
-        writeSmallestPng(diffImage(*picture, drawn, expectation.tolerance.levels), expectation.diff);
+        writeSmallestPng(diffImage(*picture, drawn, expectation.tolerance.levels, unchecked), expectation.diff);
         verdict.diffWritten = expectation.diff;
         wrote += " and " + expectation.diff.string();
     }
@@ -325,7 +190,9 @@ ImageChecker gaugeImageChecker() {
     auto renderer = std::make_shared<std::optional<GaugeRenderer>>();
     return [renderer](PanelHost& host, GaugeInstance& gauge, const ImageExpectation& expectation) {
         if (!*renderer) renderer->emplace();
-        return checkPicture((*renderer)->draw(gauge, host.activeSelection()), expectation);
+        const std::vector<GaugePlace> drawn{{.gauge = &gauge, .x = 0, .y = 0, .width = static_cast<double>(gauge.width()),
+                                             .height = static_cast<double>(gauge.height())}};
+        return checkPicture((*renderer)->draw(gauge, host.activeSelection()), expectation, uncheckedAreas(drawn));
     };
 }
 

@@ -1,11 +1,14 @@
-// Picture tests on the native build: a drawing held against a PNG file under an ImageTolerance,
-// the picture of where they differ, and the smallest PNG files for the pictures kept in the tree.
+// Picture tests: a drawing held against a PNG file under an ImageTolerance, leaving out the areas
+// a build does not draw as the pictures do, and the picture of where they differ.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include <vector>
+
+#include "render/canvas.h"
 #include "render/image.h"
 #include "scenario/scenario_image.h"
 
@@ -29,25 +32,26 @@ struct PixelDifference {
 // The larger channel difference of two pixels: colour channels as they show over black, alpha as it is.
 int channelDifference(Rgba expected, Rgba actual);
 
-PixelDifference compareImages(const Image& expected, const Image& actual, int levels);
+// The pixels inside `unchecked` are left out: they count as equal.
+PixelDifference compareImages(const Image& expected, const Image& actual, int levels, const std::vector<Rect>& unchecked = {});
+
+// What a picture check of gauges drawn at these places leaves out: nothing in a build that draws
+// readouts as the kept pictures show them, and every readout's box, as placed, in one that does not
+// (kReadoutsAsPictured); there the readouts' texts are checked by the scenarios' text expectations.
+std::vector<Rect> uncheckedAreas(const std::vector<GaugePlace>& places);
 
 // The expected picture dimmed to grey, every pixel that differs by more than `levels` marked red, and
 // the bounding box of them outlined in yellow so that a lone pixel is found. Pictures of different
 // sizes are laid over one another at their top-left corners; what only one of them covers is
 // marked magenta.
-Image diffImage(const Image& expected, const Image& actual, int levels);
+Image diffImage(const Image& expected, const Image& actual, int levels, const std::vector<Rect>& unchecked = {});
 
-// Writes the image as the smallest lossless PNG this writer finds: a palette where the image has at
-// most 256 colours, no alpha channel where every pixel is opaque, the strongest compression. Its
-// folders are made as needed. Throws HostError naming the file when it cannot be written.
-void writeSmallestPng(const Image& image, const std::filesystem::path& file);
-
-// Reads the expectation's picture and holds the drawing against it. A picture that is missing,
+// Reads the expectation's picture and holds the drawing against it outside `unchecked`. A picture that is missing,
 // cannot be read, differs in size or in more pixels than the tolerance lets through fails: the
 // drawing is written to `actual` and, where there is a picture to lay it over, the diff to `diff`.
 // Under `update` the drawing is written over such a picture and holds. Never throws for the
 // picture's faults; a file that cannot be written is a HostError.
-ImageVerdict checkPicture(const Image& drawn, const ImageExpectation& expectation);
+ImageVerdict checkPicture(const Image& drawn, const ImageExpectation& expectation, const std::vector<Rect>& unchecked = {});
 
 // The scenario language's `expect image`: the gauge drawn as `gaugehost render` draws it, then checkPicture.
 ImageChecker gaugeImageChecker();

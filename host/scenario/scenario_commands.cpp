@@ -250,7 +250,7 @@ Step snapshot(LineReader& in, const Location&, const std::string&) {
     const std::string file = in.text("a PNG file name");
     in.end();
     return [=](Runner& run) {
-        if (!run.options.snapshot) throw HostError("this build of gaugehost cannot draw; snapshot needs the native build");
+        if (!run.options.snapshot) throw HostError("this scenario runner cannot draw; snapshot needs gaugehost's run");
         // A relative file lies in the snapshot folder; an absolute one stays as it is.
         const std::filesystem::path target = run.options.snapshotFolder / std::filesystem::path(file);
         if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path());
@@ -296,7 +296,7 @@ const StepReader kCommands[] = {
      failOrRepair},
     {"repair", "repair KEY ...|all", "repairs these failed keys, or all of them, from the next cycle on", failOrRepair},
     {"expect", "expect WHAT ...", "states what must come out (the expectations below)", readExpectation},
-    {"snapshot", "snapshot NAME \"FILE.png\"", "draws the gauge as it is now into a PNG file beside the scenario, or in --out-dir (native build)", snapshot},
+    {"snapshot", "snapshot NAME \"FILE.png\"", "draws the gauge as it is now into a PNG file beside the scenario, or in --out-dir", snapshot},
 };
 
 }  // namespace

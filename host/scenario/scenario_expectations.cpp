@@ -371,7 +371,7 @@ const StepReader kExpectations[] = {
     {"tooltip", "expect tooltip NAME X Y = ID|\"TEXT\"|none", "the tooltip shown at the point", tooltip},
     {"cursor", "expect cursor NAME X Y = N|none", "the cursor shown at the point", cursor},
     {"image", "expect image NAME = FILE.png [~ LEVELS [PIXELS]]",
-     "the gauge as render draws it looks like the PNG beside the scenario (native build)", readImageExpectation},
+     "the gauge as render draws it looks like the PNG beside the scenario", readImageExpectation},
 };
 
 }  // namespace

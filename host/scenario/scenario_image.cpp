@@ -51,7 +51,7 @@ Step readImageExpectation(LineReader& in, const Location& at, const std::string&
     }
     in.end();
     return [=](Runner& run) {
-        if (!run.options.checkImage) throw HostError("this build of gaugehost cannot draw; expect image needs the native build");
+        if (!run.options.checkImage) throw HostError("this scenario runner cannot draw; expect image needs gaugehost's run");
         const ImageExpectation expectation{
             .picture = run.options.scenarioFolder / file,
             .actual = besidePicture(run.options.snapshotFolder, file, "actual"),

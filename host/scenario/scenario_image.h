@@ -1,6 +1,6 @@
 // Picture tests: a gauge or a panel window as the bench draws it, held against a PNG file kept
 // beside the scenario. What is compared and how far a drawing may stray lives here, for both the
-// scenario language and `gaugehost panel --compare`; the drawing itself is the native build's.
+// scenario language and `gaugehost panel --compare`; the drawing itself is gaugehost's.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +45,7 @@ struct ImageVerdict {
     std::optional<std::filesystem::path> updated;  // the picture written under `update`
 };
 
-// Draws the gauge as it stands and holds it against the picture; the native build provides it.
+// Draws the gauge as it stands and holds it against the picture; gaugehost provides it.
 using ImageChecker = std::function<ImageVerdict(PanelHost&, GaugeInstance&, const ImageExpectation&)>;
 
 // The files of a failed image expectation, for the HTML report.
