@@ -8,7 +8,11 @@
 #include <iostream>
 #include <thread>
 
+#if defined(_WIN32)
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "base/hex_text.h"
 #include "base/text.h"
@@ -23,6 +27,15 @@ namespace gaugehost::serve {
 namespace {
 
 constexpr std::size_t kLongestName = 64;
+
+// This process's number, which names its private copies of the modules.
+long processId() {
+#if defined(_WIN32)
+    return _getpid();
+#else
+    return ::getpid();
+#endif
+}
 
 // The PanelWindowId the gauges address the window by: its numeric ident, 0 for the main panel.
 // Windows without one (the virtual cockpit's surfaces) are always shown.
@@ -110,7 +123,7 @@ BenchSession::BenchSession(ModuleFolders moduleFolders, std::filesystem::path co
       config_(render::readPanelConfig(configFile_)),
       model_(model) {
     renderer_.emplace();
-    snapshots_ = std::filesystem::temp_directory_path() / ("gaugehost-serve-" + std::to_string(::getpid()) + "-" +
+    snapshots_ = std::filesystem::temp_directory_path() / ("gaugehost-serve-" + std::to_string(processId()) + "-" +
                                                            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::remove_all(snapshots_);
     std::filesystem::create_directories(snapshots_);

@@ -7,8 +7,10 @@
 #include <string>
 #include <utility>
 
+#if defined(__linux__)
 #include <sys/inotify.h>
 #include <unistd.h>
+#endif
 
 #include "base/text.h"
 #include "loader/module_library.h"
@@ -74,6 +76,7 @@ private:
     FileTimes last_;
 };
 
+#if defined(__linux__)
 // A file closed after writing, moved in, made, removed or moved away, or its mode or times
 // changed; and each write, so that a file still being written is seen to be. The kernel reports a
 // change of the modification time alone (`touch -m`, a build tool setting it) as a write, not as
@@ -136,6 +139,7 @@ private:
         std::filesystem::path folder;
         bool pictures;  // a `<Module>.bitmaps/` folder: every file in it counts
     };
+#endif
 
     explicit InotifyWatch(int descriptor) : descriptor_(descriptor) {}
 
@@ -184,10 +188,13 @@ std::string changeName(const std::filesystem::path& file) {
 std::unique_ptr<ModuleWatch> pollModules(const ModuleFolders& folders) { return std::make_unique<PollingWatch>(folders); }
 
 std::unique_ptr<ModuleWatch> watchModules(const ModuleFolders& folders) {
+#if defined(__linux__)
     std::string why;
     if (auto watch = InotifyWatch::open(folders, why)) return watch;
     std::cerr << "gaugehost serve: module files are compared at each look, as the system does not report changes (" << why << ")"
               << std::endl;
+#endif
+    // Elsewhere the few module files are compared at each look, which costs a folder listing a tick.
     return pollModules(folders);
 }
 
