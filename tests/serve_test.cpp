@@ -702,6 +702,23 @@ TEST_F(ServeTest, AHoldEndsWhenThePageThatStartedItGoesAway) {
         << "a page whose stream ended holds nothing";
 }
 
+TEST_F(ServeTest, APageBeyondTheMostIsToldWhyItHasNoStream) {
+    std::vector<std::unique_ptr<RawConnection>> pages;
+    for (std::size_t i = 0; i < gaugehost::serve::kMostPages; ++i) {
+        pages.push_back(std::make_unique<RawConnection>());
+        ASSERT_TRUE(pages.back()->send(streamRequest()));
+        const std::string hello = pages.back()->readUntil("\"page\":");
+        ASSERT_NE(hello.find("\"page\":"), std::string::npos) << hello;
+    }
+    RawConnection oneMore;
+    ASSERT_TRUE(oneMore.send(streamRequest()));
+    const std::string refused = oneMore.readUntil("watch the bench at once");
+    EXPECT_TRUE(refused.starts_with("HTTP/1.1 101")) << refused;
+    EXPECT_NE(refused.find("at most " + std::to_string(gaugehost::serve::kMostPages) + " pages watch the bench at once"), std::string::npos)
+        << "the WebSocket's close gives the reason: " << refused;
+    EXPECT_EQ(refused.find("\"page\":"), std::string::npos);
+}
+
 // Last: the reload starts the session afresh.
 TEST_F(ServeTest, ARebuiltModuleIsReloadedAndTheRecordingStartsAfresh) {
     mouse("press", pointOf("Window00", kComRadio, 110 + 65, 60 + 10));
