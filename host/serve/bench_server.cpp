@@ -174,7 +174,7 @@ void forbidFraming(Fields& fields) {
 
 // The one socket rule that differs by system. POSIX's SO_REUSEADDR takes again a port left waiting
 // by a bench that ended yet refuses one another program listens on; Windows's would share that one,
-// and SO_EXCLUSIVEADDRUSE refuses it there (and a waiting port is free there anyway).
+// and SO_EXCLUSIVEADDRUSE refuses it there.
 void listenAlone(tcp::acceptor& acceptor, beast::error_code& error) {
 #ifdef _WIN32
     struct ExclusiveAddressUse {
