@@ -282,10 +282,11 @@ private:
         });
     }
 
-    // Waits, on a thread of the streams, for what the page has not been sent, then sends it.
+    // Waits, on a thread of the streams, for what the page has not been sent, then sends it. What
+    // was drawn while the last messages went out is sent at once, not with the next drawing.
     void next() {
         net::post(server_.network_->streamThreads, [self = shared_from_this()] {
-            std::string messages;
+            std::string messages = self->server_.session_.pageUpdate(self->view_, std::chrono::milliseconds(0));
             while (messages.empty() && !self->ended_ && self->server_.running_) {
                 messages = self->server_.session_.pageUpdate(self->view_, kHeartbeat);
             }
