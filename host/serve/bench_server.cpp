@@ -248,6 +248,8 @@ public:
         socket_.set_option(timeouts);
         socket_.set_option(websocket::stream_base::decorator([](websocket::response_type& response) { forbidFraming(response); }));
         socket_.read_message_max(kMostPageMessageBytes);
+        // Each message goes out as one frame, in one write, rather than in pieces of a few KiB.
+        socket_.auto_fragment(false);
         socket_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
             if (error) return self->finish();
             if (!self->page_) {
