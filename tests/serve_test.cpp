@@ -1,8 +1,11 @@
-// The live bench's HTTP interface, driven with the server library's own client: the state, clicks,
+// The live bench's HTTP interface, driven with a client on Boost.Beast: the state, clicks,
 // holds, drags, settings and steps, the checks on where a request comes from and what it holds,
 // and the session saved as a scenario that `gaugehost run` replays with the same result.
 #include <gtest/gtest.h>
-#include <httplib.h>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 
 #include <atomic>
 #include <cmath>
@@ -11,9 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <thread>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -30,6 +36,81 @@ namespace {
 using gaugehost::serve::BenchServer;
 using gaugehost::serve::BenchSession;
 using nlohmann::json;
+namespace http = boost::beast::http;
+
+using Params = std::vector<std::pair<std::string, std::string>>;
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+// What the bench answered to one request.
+struct Reply {
+    int status = 0;
+    std::string body;
+    http::fields fields;
+    std::string get_header_value(const std::string& name) const { return std::string(fields[name]); }
+};
+
+// A request's query, each name and value %-encoded.
+std::string queryOf(const Params& params) {
+    std::string query;
+    for (const auto& [name, value] : params) {
+        if (!query.empty()) query += '&';
+        for (const std::string* text : {&name, &value}) {
+            for (const unsigned char c : *text) {
+                if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') query += static_cast<char>(c);
+                else query += "%" + std::string(1, "0123456789ABCDEF"[c >> 4]) + "0123456789ABCDEF"[c & 15];
+            }
+            if (text == &name) query += '=';
+        }
+    }
+    return query;
+}
+
+// One request on a connection of its own; nullopt, and the test failed, when the bench did not answer.
+class BenchClient {
+public:
+    explicit BenchClient(int port) : port_(port) {}
+    std::optional<Reply> Get(const std::string& target, const Headers& headers = {}) { return send(http::verb::get, target, "", "", headers); }
+    std::optional<Reply> Post(const std::string& target, const std::string& body = "", const std::string& type = "") {
+        return send(http::verb::post, target, body, type, {});
+    }
+
+private:
+    std::optional<Reply> send(http::verb method, const std::string& target, const std::string& body, const std::string& type,
+                              const Headers& headers) {
+        boost::asio::io_context io;
+        boost::asio::ip::tcp::socket socket(io);
+        boost::beast::error_code error;
+        socket.connect({boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port_)}, error);
+        if (error) return failed(target, "connect", error);
+        http::request<http::string_body> request(method, target, 11);
+        request.set(http::field::host, "127.0.0.1:" + std::to_string(port_));
+        for (const auto& [name, value] : headers) {
+            if (boost::beast::iequals(name, "Host")) request.set(http::field::host, value);
+            else request.insert(name, value);
+        }
+        if (!type.empty()) request.set(http::field::content_type, type);
+        request.body() = body;
+        request.prepare_payload();
+        http::write(socket, request, error);
+        if (error) return failed(target, "write", error);
+        boost::beast::flat_buffer buffer;
+        http::response_parser<http::string_body> parser;
+        parser.body_limit(std::numeric_limits<std::uint64_t>::max());
+        http::read(socket, buffer, parser, error);
+        if (error) return failed(target, "read", error);
+        auto response = parser.release();
+        Reply reply{static_cast<int>(response.result_int()), std::move(response.body()), {}};
+        for (const auto& field : response) reply.fields.insert(field.name_string(), field.value());
+        return reply;
+    }
+
+    static std::optional<Reply> failed(const std::string& target, const char* what, const boost::beast::error_code& error) {
+        ADD_FAILURE() << target << ": " << what << ": " << error.message();
+        return std::nullopt;
+    }
+
+    int port_;
+};
 
 // A copy of the build's modules of the test's own: the reload test changes a module file's time,
 // which must not reload the benches of other tests running beside it.
@@ -68,14 +149,8 @@ protected:
         ASSERT_EQ(post("/api/control", {{"action", "pause"}})->status, 200);
     }
 
-    static httplib::Client client() {
-        httplib::Client client("127.0.0.1", port_);
-        client.set_read_timeout(60, 0);
-        return client;
-    }
-    static httplib::Result post(const std::string& path, const httplib::Params& params) {
-        return client().Post((path + "?" + httplib::detail::params_to_query_str(params)).c_str());
-    }
+    static BenchClient client() { return BenchClient(port_); }
+    static std::optional<Reply> post(const std::string& path, const Params& params) { return client().Post(path + "?" + queryOf(params)); }
     static json get(const std::string& path) {
         auto result = client().Get(path.c_str());
         EXPECT_EQ(result->status, 200) << result->body;
@@ -158,12 +233,27 @@ protected:
             }
             return read;
         }
+        // What the bench sends within `wait`: nullopt when nothing came, empty when it closed the connection.
+        std::optional<std::string> readWithin(std::chrono::milliseconds wait) {
+            pollfd readable{socket_, POLLIN, 0};
+            if (::poll(&readable, 1, static_cast<int>(wait.count())) <= 0) return std::nullopt;
+            char buffer[4096];
+            const auto got = ::recv(socket_, buffer, sizeof buffer, 0);
+            return got <= 0 ? std::string() : std::string(buffer, static_cast<std::size_t>(got));
+        }
 
     private:
         int socket_;
         bool connected_ = false;
     };
     static std::string hostHeader() { return "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n"; }
+    // The request that opens a page's stream, a WebSocket; the bench's messages to it are unmasked,
+    // so its JSON texts can be read as they come.
+    static std::string streamRequest() {
+        return "GET /api/stream HTTP/1.1\r\n" + hostHeader() +
+               "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+               "Sec-WebSocket-Version: 13\r\n\r\n";
+    }
 
     static inline BenchSession* session_ = nullptr;
     static inline BenchServer* server_ = nullptr;
@@ -213,8 +303,8 @@ TEST_F(ServeTest, RefusesRequestsNotAddressedToItself) {
         {own, "null", 403},
     };
     for (const Case& each : cases) {
-        httplib::Headers headers{{"Host", each.host}};
-        if (!each.origin.empty()) headers.emplace("Origin", each.origin);
+        Headers headers{{"Host", each.host}};
+        if (!each.origin.empty()) headers.emplace_back("Origin", each.origin);
         EXPECT_EQ(client().Get("/api/state", headers)->status, each.status) << each.host << " " << each.origin;
     }
     const std::string large(gaugehost::serve::kMostRequestBytes + 1, 'x');
@@ -222,7 +312,7 @@ TEST_F(ServeTest, RefusesRequestsNotAddressedToItself) {
 }
 
 TEST_F(ServeTest, ValuesFromThePageAreCheckedAsTheScenarioReaderChecksThem) {
-    const std::vector<std::pair<httplib::Params, std::string>> refused = {
+    const std::vector<std::pair<Params, std::string>> refused = {
         {{{"name", "INDICATED_AIRSPEED"}, {"value", "fast"}}, "expected"},
         {{{"name", "INDICATED_AIRSPED"}, {"value", "1"}}, "INDICATED_AIRSPEED"},
         {{{"name", "COM1_ACTIVE_FREQUENCY"}, {"value", "122.5"}}, "expected"},
@@ -264,10 +354,10 @@ TEST_F(ServeTest, AnswersCarryTheHeadersThatForbidFramingThePage) {
 }
 
 TEST_F(ServeTest, RefusesHeaderFloodsAndBodiesWithoutAStatedLength) {
-    httplib::Headers many;
-    for (std::size_t i = 0; i <= gaugehost::serve::kMostHeaders; ++i) many.emplace("X-Filler-" + std::to_string(i), "1");
+    Headers many;
+    for (std::size_t i = 0; i <= gaugehost::serve::kMostHeaders; ++i) many.emplace_back("X-Filler-" + std::to_string(i), "1");
     EXPECT_EQ(client().Get("/api/state", many)->status, 431);
-    const httplib::Headers large{{"X-Filler", std::string(4000, 'x')}, {"X-More", std::string(4000, 'x')},
+    const Headers large{{"X-Filler", std::string(4000, 'x')}, {"X-More", std::string(4000, 'x')},
                                  {"X-Still", std::string(4000, 'x')}, {"X-Last", std::string(4000, 'x')},
                                  {"X-Over", std::string(1000, 'x')}};
     EXPECT_EQ(client().Get("/api/state", large)->status, 431);
@@ -284,19 +374,19 @@ TEST_F(ServeTest, RefusesHeaderFloodsAndBodiesWithoutAStatedLength) {
 }
 
 TEST_F(ServeTest, SlowClientsDoNotHoldUpOthers) {
-    // Twice as many clients as the bench once had threads, each sending its request a byte at a
-    // time, slowly enough to keep its connection and never finishing.
+    // More clients than a thread each could serve, each sending its request a byte a second,
+    // slowly enough to keep a connection that waits for each byte a while, and never finishing.
     std::vector<std::unique_ptr<RawConnection>> slow;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 40; ++i) {
         slow.push_back(std::make_unique<RawConnection>());
         ASSERT_TRUE(slow.back()->connected());
         slow.back()->send("GET /api/state HTTP/1.1\r\n");
     }
     std::atomic<bool> answered = false, trickling = true;
     std::thread trickle([&] {
-        for (int i = 0; i < 40 && !answered; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        for (int i = 0; i < 10 && !answered; ++i) {
             for (auto& connection : slow) connection->send("X");
+            for (int wait = 0; wait < 10 && !answered; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         trickling = false;
     });
@@ -307,6 +397,40 @@ TEST_F(ServeTest, SlowClientsDoNotHoldUpOthers) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
     EXPECT_TRUE(whileTrickling) << "answered only once the slow clients had stopped";
+}
+
+TEST_F(ServeTest, ARequestHeadNotCompletedInTimeLosesItsConnection) {
+    // A header line a byte every half second: each byte comes soon, the head never.
+    RawConnection connection;
+    ASSERT_TRUE(connection.connected());
+    ASSERT_TRUE(connection.send("GET /api/state HTTP/1.1\r\n" + hostHeader() + "X-Slow: "));
+    std::optional<std::string> read;
+    for (int i = 0; i < 30 && !read; ++i) {
+        read = connection.readWithin(std::chrono::milliseconds(500));
+        if (!read) connection.send("x");
+    }
+    ASSERT_TRUE(read) << "the connection outlived " << 30 * 500 / 1000 << " s of trickling";
+    EXPECT_EQ(*read, "") << "closed, not answered";
+}
+
+TEST_F(ServeTest, AHeaderFloodIsRefusedOnceItPassesTheLimit) {
+    // 100,000 tiny header lines, a batch at a time while the bench has not answered: it answers
+    // once the head passes its limit, long before the flood would end.
+    constexpr int kLines = 100000, kBatch = 500;
+    RawConnection connection;
+    ASSERT_TRUE(connection.connected());
+    ASSERT_TRUE(connection.send("GET /api/state HTTP/1.1\r\n" + hostHeader()));
+    std::string batch;
+    for (int i = 0; i < kBatch; ++i) batch += "a:1\r\n";
+    int sent = 0;
+    std::optional<std::string> answer;
+    while (sent < kLines && !(answer = connection.readWithin(std::chrono::milliseconds(50))) && connection.send(batch)) sent += kBatch;
+    if (!answer) {
+        connection.send("\r\n");
+        answer = connection.readUntil("\r\n\r\n");
+    }
+    EXPECT_TRUE(answer->starts_with("HTTP/1.1 431")) << *answer;
+    EXPECT_LT(sent, kLines) << "answered only once the whole flood had come";
 }
 
 TEST_F(ServeTest, ALongStepLetsOtherRequestsThrough) {
@@ -573,7 +697,7 @@ TEST_F(ServeTest, TheNamedVariablesThePageMakesAreBounded) {
 TEST_F(ServeTest, AHoldEndsWhenThePageThatStartedItStopsAnswering) {
     RawConnection stream;  // open, and never read again
     ASSERT_TRUE(stream.connected());
-    stream.send("GET /api/stream HTTP/1.1\r\n" + hostHeader() + "\r\n");
+    stream.send(streamRequest());
     const std::string hello = stream.readUntil("\"page\":");
     const auto at = hello.find("\"page\":");
     ASSERT_NE(at, std::string::npos) << hello;
@@ -601,7 +725,7 @@ TEST_F(ServeTest, AHoldEndsWhenThePageThatStartedItGoesAway) {
     {
         RawConnection stream;
         ASSERT_TRUE(stream.connected());
-        stream.send("GET /api/stream HTTP/1.1\r\n" + hostHeader() + "\r\n");
+        stream.send(streamRequest());
         const std::string hello = stream.readUntil("\"page\":");
         const auto at = hello.find("\"page\":");
         ASSERT_NE(at, std::string::npos) << hello;
@@ -630,6 +754,23 @@ TEST_F(ServeTest, AHoldEndsWhenThePageThatStartedItGoesAway) {
     EXPECT_EQ(post("/api/mouse", {{"window", "Window00"}, {"action", "press"}, {"x", "1"}, {"y", "1"}, {"page", std::to_string(page)}})->status,
               400)
         << "a page whose stream ended holds nothing";
+}
+
+TEST_F(ServeTest, APageBeyondTheMostIsToldWhyItHasNoStream) {
+    std::vector<std::unique_ptr<RawConnection>> pages;
+    for (std::size_t i = 0; i < gaugehost::serve::kMostPages; ++i) {
+        pages.push_back(std::make_unique<RawConnection>());
+        ASSERT_TRUE(pages.back()->send(streamRequest()));
+        const std::string hello = pages.back()->readUntil("\"page\":");
+        ASSERT_NE(hello.find("\"page\":"), std::string::npos) << hello;
+    }
+    RawConnection oneMore;
+    ASSERT_TRUE(oneMore.send(streamRequest()));
+    const std::string refused = oneMore.readUntil("watch the bench at once");
+    EXPECT_TRUE(refused.starts_with("HTTP/1.1 101")) << refused;
+    EXPECT_NE(refused.find("at most " + std::to_string(gaugehost::serve::kMostPages) + " pages watch the bench at once"), std::string::npos)
+        << "the WebSocket's close gives the reason: " << refused;
+    EXPECT_EQ(refused.find("\"page\":"), std::string::npos);
 }
 
 // Last: the reload starts the session afresh.

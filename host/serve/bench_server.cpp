@@ -1,35 +1,116 @@
 #include "serve/bench_server.h"
 
-#include <httplib.h>
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
 
 #include <algorithm>
-#include <chrono>
+#include <deque>
+#include <functional>
 #include <limits>
+#include <map>
 #include <set>
-
-#include <sys/socket.h>
+#include <utility>
+#include <vector>
 
 #include "runtime/value_text.h"
 #include "serve/serve_page.h"
 
 namespace gaugehost::serve {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = net::ip::tcp;
+
 namespace {
 
 // The simulator's update rate.
 constexpr int kTicksPerSecond = 18;
 constexpr auto kCyclePeriod = std::chrono::microseconds(1000000 / kTicksPerSecond);
-// How long a page's stream waits for news before it says it is still there; a page gone away is
-// noticed at the next message.
+// How long a page's stream waits for a drawing before it looks again whether the page is still there.
 constexpr auto kHeartbeat = std::chrono::milliseconds(500);
-// How long one read or write on a connection may wait, and an idle kept-alive connection stay.
-constexpr int kSocketSeconds = 2;
+// Threads running the routes: a long step holds one while the others answer.
+constexpr int kRouteThreads = 4;
+// A page's stream is pinged when it has been silent for half this, and ends when it stays silent.
+constexpr auto kPageIdle = std::chrono::seconds(10);
+// The page sends nothing on its stream but the WebSocket's own pongs and close.
+constexpr std::size_t kMostPageMessageBytes = 1024;
+// How long the bench waits before it accepts again when accepting failed (no descriptors left).
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+// Window points reach as far as the largest window the bench draws, and a little beyond for drags.
+constexpr int kFarthestPoint = 4 * 8192;
 
-std::string parameter(const httplib::Request& request, const char* name) {
-    if (!request.has_param(name)) throw RequestError(std::string("the request lacks ") + name);
-    return request.get_param_value(name);
+// A request as the routes see it: its query's parameters, decoded; the first of a name counts.
+struct Request {
+    std::map<std::string, std::string> params;
+    bool has(const char* name) const { return params.contains(name); }
+};
+
+struct Answer {
+    unsigned status = 200;
+    std::string type = "application/json";
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> fields;
+};
+
+using Route = std::function<void(const Request&, Answer&)>;
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
-int wholeParameter(const httplib::Request& request, const char* name, int lowest, int highest) {
+// A name or value of the query: "+" is a space, "%XX" the byte XX.
+std::string decoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '+') {
+            out += ' ';
+        } else if (text[at] != '%') {
+            out += text[at];
+        } else {
+            const int high = at + 2 < text.size() ? hexDigit(text[at + 1]) : -1;
+            const int low = high >= 0 ? hexDigit(text[at + 2]) : -1;
+            if (low < 0) throw RequestError("the query has a % not followed by two hexadecimal digits");
+            out += static_cast<char>(high * 16 + low);
+            at += 2;
+        }
+    }
+    return out;
+}
+
+Request requestOf(std::string_view query) {
+    Request request;
+    while (!query.empty()) {
+        const auto end = std::min(query.find('&'), query.size());
+        const std::string_view pair = query.substr(0, end);
+        query.remove_prefix(std::min(end + 1, query.size()));
+        if (pair.empty()) continue;
+        const auto equals = std::min(pair.find('='), pair.size());
+        request.params.emplace(decoded(pair.substr(0, equals)), decoded(pair.substr(std::min(equals + 1, pair.size()))));
+    }
+    return request;
+}
+
+const std::string& parameter(const Request& request, const char* name) {
+    const auto found = request.params.find(name);
+    if (found == request.params.end()) throw RequestError(std::string("the request lacks ") + name);
+    return found->second;
+}
+
+int wholeParameter(const Request& request, const char* name, int lowest, int highest) {
     const auto value = readWholeNumber(parameter(request, name));
     if (!value || *value < lowest || *value > highest) {
         throw RequestError(std::string(name) + ": expected a whole number from " + std::to_string(lowest) + " to " +
@@ -38,58 +119,376 @@ int wholeParameter(const httplib::Request& request, const char* name, int lowest
     return static_cast<int>(*value);
 }
 
-bool booleanParameter(const httplib::Request& request, const char* name) {
-    const std::string value = parameter(request, name);
+bool booleanParameter(const Request& request, const char* name) {
+    const std::string& value = parameter(request, name);
     if (value == "1" || value == "true") return true;
     if (value == "0" || value == "false") return false;
     throw RequestError(std::string(name) + ": expected 1, 0, true or false");
 }
 
-// Window points reach as far as the largest window the bench draws, and a little beyond for drags.
-constexpr int kFarthestPoint = 4 * 8192;
+void json(Answer& answer, const nlohmann::json& body) { answer.body = body.dump(); }
 
-void json(httplib::Response& response, const nlohmann::json& body) {
-    response.set_content(body.dump(), "application/json");
+void text(Answer& answer, unsigned status, std::string body) {
+    answer.status = status;
+    answer.type = "text/plain; charset=utf-8";
+    answer.body = std::move(body);
 }
 
-// A route's handler whose errors of the page's making are answered 400 with their message.
-template <class Handle>
-httplib::Server::Handler guarded(Handle handle) {
-    return [handle](const httplib::Request& request, httplib::Response& response) {
-        try {
-            handle(request, response);
-        } catch (const HostError& error) {
-            response.status = 400;
-            response.set_content(error.what(), "text/plain");
-        }
+// The route's answer; errors of the page's making are answered 400 with their message.
+Answer answered(const std::map<std::string, Route>& routes, http::verb method, std::string_view target) {
+    Answer answer;
+    const auto question = std::min(target.find('?'), target.size());
+    const auto route = routes.find(std::string(http::to_string(method)) + " " + std::string(target.substr(0, question)));
+    if (route == routes.end()) {
+        text(answer, 404, "the bench has no " + std::string(target.substr(0, question)));
+        return answer;
+    }
+    try {
+        route->second(requestOf(target.substr(std::min(question + 1, target.size()))), answer);
+    } catch (const HostError& error) {
+        answer = {};
+        text(answer, 400, error.what());
+    } catch (const std::exception& error) {
+        answer = {};
+        text(answer, 500, error.what());
+    }
+    return answer;
+}
+
+std::string headerLimitText() {
+    return "at most " + std::to_string(kMostHeaders) + " header lines of " + std::to_string(kMostHeaderBytes) + " bytes together";
+}
+
+// What forbids other sites to show the bench in a frame and lure clicks onto it, on every answer.
+template <class Fields>
+void forbidFraming(Fields& fields) {
+    fields.set("X-Content-Type-Options", "nosniff");
+    fields.set(http::field::cache_control, "no-store");
+    fields.set("X-Frame-Options", "DENY");
+    if (fields.find("Content-Security-Policy") == fields.end()) {
+        fields.set("Content-Security-Policy", "frame-ancestors 'none'");
+    }
+}
+
+// The one socket rule that differs by system. POSIX's SO_REUSEADDR takes again a port left waiting
+// by a bench that ended yet refuses one another program listens on; Windows's would share that one,
+// and SO_EXCLUSIVEADDRUSE refuses it there.
+void listenAlone(tcp::acceptor& acceptor, beast::error_code& error) {
+#ifdef _WIN32
+    struct ExclusiveAddressUse {
+        int on = 1;
+        int level(const tcp&) const { return SOL_SOCKET; }
+        int name(const tcp&) const { return SO_EXCLUSIVEADDRUSE; }
+        const void* data(const tcp&) const { return &on; }
+        std::size_t size(const tcp&) const { return sizeof on; }
     };
+    acceptor.set_option(ExclusiveAddressUse{}, error);
+#else
+    acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+#endif
+}
+
+std::uint32_t lengthAt(const std::string& messages, std::size_t at) {
+    std::uint32_t length = 0;
+    for (int byte = 3; byte >= 0; --byte) length = length << 8 | static_cast<unsigned char>(messages[at + byte]);
+    return length;
+}
+
+struct Frame {
+    bool binary = false;
+    std::string payload;
+};
+
+// The session's messages (each its JSON's and its pixels' lengths, four bytes little-endian, then
+// both) as WebSocket messages: a JSON alone as a text message, one with pixels whole as a binary one.
+std::deque<Frame> framesOf(const std::string& messages) {
+    std::deque<Frame> frames;
+    for (std::size_t at = 0; at + 8 <= messages.size();) {
+        const std::size_t jsonLength = lengthAt(messages, at), bytesLength = lengthAt(messages, at + 4);
+        if (bytesLength == 0) frames.push_back({false, messages.substr(at + 8, jsonLength)});
+        else frames.push_back({true, messages.substr(at, 8 + jsonLength + bytesLength)});
+        at += 8 + jsonLength + bytesLength;
+    }
+    return frames;
 }
 
 }  // namespace
 
-BenchServer::BenchServer(BenchSession& session) : session_(session), server_(std::make_unique<httplib::Server>()) { routes(); }
+struct BenchServer::Network {
+    net::io_context io{1};
+    tcp::acceptor acceptor{io};
+    net::steady_timer acceptPause{io};
+    // The Host values that address this bench: its own address and this machine's names, with its port.
+    std::set<std::string> hosts;
+    std::map<std::string, Route> routes;  // by "METHOD /path"
+    // Last, so that their threads end before what their work refers to goes.
+    net::thread_pool routeThreads{kRouteThreads};
+    // One a page: each waits in its page's next drawing.
+    net::thread_pool streamThreads{kMostPages};
+};
 
-BenchServer::~BenchServer() { stop(); }
+// A page's stream: the layout, state and log as text messages, each drawing's changed tiles as a
+// binary message, sent when the last has gone out; a page that reads slowly receives fewer
+// drawings, each with the damage of those it missed, and never a queue of them.
+class BenchServer::PageStream : public std::enable_shared_from_this<PageStream> {
+public:
+    PageStream(BenchServer& server, beast::tcp_stream stream) : server_(server), socket_(std::move(stream)) {}
+
+    // `page` is the session's page, or nullopt when the session has as many as it takes: then the
+    // stream is closed at once with a reason the page shows.
+    void start(const http::request<http::string_body>& request, std::optional<std::uint64_t> page) {
+        page_ = page;
+        beast::get_lowest_layer(socket_).expires_never();  // the WebSocket's own timeouts from here on
+        websocket::stream_base::timeout timeouts{};
+        timeouts.handshake_timeout = kRequestDeadline;
+        timeouts.idle_timeout = kPageIdle;
+        timeouts.keep_alive_pings = true;
+        socket_.set_option(timeouts);
+        socket_.set_option(websocket::stream_base::decorator([](websocket::response_type& response) { forbidFraming(response); }));
+        socket_.read_message_max(kMostPageMessageBytes);
+        // Each message goes out as one frame, in one write, rather than in pieces of a few KiB.
+        socket_.auto_fragment(false);
+        socket_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
+            if (error) return self->finish();
+            if (!self->page_) {
+                const std::string why = "at most " + std::to_string(kMostPages) + " pages watch the bench at once";
+                return self->socket_.async_close({websocket::close_code::try_again_later, why}, [self](beast::error_code) {});
+            }
+            self->view_.page = *self->page_;
+            self->frames_.push_back({false, nlohmann::json{{"kind", "hello"}, {"page", *self->page_}}.dump()});
+            self->read();
+            self->write();
+        });
+    }
+
+private:
+    // Reads what the page sends, which is nothing but the WebSocket's own: its end ends the stream.
+    void read() {
+        socket_.async_read(incoming_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+            if (error) return self->finish();
+            self->incoming_.clear();
+            self->read();
+        });
+    }
+
+    void write() {
+        if (ended_) return;
+        if (frames_.empty()) return next();
+        socket_.binary(frames_.front().binary);
+        socket_.async_write(net::buffer(frames_.front().payload), [self = shared_from_this()](beast::error_code error, std::size_t) {
+            if (error) return self->finish();
+            self->frames_.pop_front();
+            self->write();
+        });
+    }
+
+    // Waits, on a thread of the streams, for what the page has not been sent, then sends it. What
+    // was drawn while the last messages went out is sent at once, not with the next drawing.
+    void next() {
+        net::post(server_.network_->streamThreads, [self = shared_from_this()] {
+            std::string messages = self->server_.session_.pageUpdate(self->view_, std::chrono::milliseconds(0));
+            while (messages.empty() && !self->ended_ && self->server_.running_) {
+                messages = self->server_.session_.pageUpdate(self->view_, kHeartbeat);
+            }
+            if (messages.empty()) return;
+            net::post(self->socket_.get_executor(), [self, frames = framesOf(messages)]() mutable {
+                self->frames_ = std::move(frames);
+                self->write();
+            });
+        });
+    }
+
+    void finish() {
+        if (ended_.exchange(true)) return;
+        beast::error_code ignored;
+        beast::get_lowest_layer(socket_).socket().close(ignored);
+        if (!page_) return;
+        net::post(server_.network_->routeThreads, [&session = server_.session_, page = *page_] { session.closePage(page); });
+    }
+
+    BenchServer& server_;
+    websocket::stream<beast::tcp_stream> socket_;
+    beast::flat_buffer incoming_;
+    std::optional<std::uint64_t> page_;
+    PageView view_;  // only the thread in next() touches it, one at a time
+    std::deque<Frame> frames_;
+    std::atomic<bool> ended_{false};
+};
+
+// One client's connection: requests read one after another, each within the deadline and bounds,
+// answered in one write, until the client or an error closes it or it becomes a page's stream.
+class BenchServer::Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(BenchServer& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {}
+
+    void start() {
+        net::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->readHead(); });
+    }
+
+private:
+    void readHead() {
+        parser_.emplace();
+        parser_->header_limit(kMostHeaderBytes);
+        parser_->body_limit(kMostRequestBytes);
+        stream_.expires_after(kRequestDeadline);
+        http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+            if (error) return self->failed(error);
+            self->checkHead();
+        });
+    }
+
+    void checkHead() {
+        const auto& head = parser_->get();
+        if (static_cast<std::size_t>(std::distance(head.begin(), head.end())) > kMostHeaders) return refuse(431, headerLimitText());
+        // A body whose length is not said beforehand could grow past any limit while it is read.
+        if (head.find(http::field::transfer_encoding) != head.end()) {
+            return refuse(413, "a body must state its length (Content-Length), at most " + std::to_string(kMostRequestBytes) + " bytes");
+        }
+        http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+            if (error) return self->failed(error);
+            self->route();
+        });
+    }
+
+    void failed(beast::error_code error) {
+        if (error == http::error::header_limit) return refuse(431, headerLimitText());
+        if (error == http::error::body_limit) return refuse(413, "a body may hold at most " + std::to_string(kMostRequestBytes) + " bytes");
+        const bool malformed = error.category() == http::make_error_code(http::error::bad_target).category() &&
+                               error != http::error::end_of_stream && error != http::error::partial_message;
+        if (malformed) return refuse(400, "a malformed request: " + error.message());
+        close();  // the client closed it, or let the deadline pass
+    }
+
+    // Only requests addressed to this bench by a name that means this machine: a page elsewhere
+    // whose name was rebound to 127.0.0.1 still sends its own name as Host, and its own Origin.
+    bool addressedToThisBench(const http::request<http::string_body>& request) const {
+        const std::string host(request[http::field::host]);
+        const auto origin = request.find(http::field::origin);
+        return server_.network_->hosts.contains(host) && (origin == request.end() || origin->value() == "http://" + host);
+    }
+
+    void route() {
+        auto request = parser_->release();
+        if (!addressedToThisBench(request)) {
+            Answer answer;
+            text(answer, 403, "this bench answers only requests addressed to " + *server_.network_->hosts.begin() + " from its own page");
+            return send(std::move(answer), request.keep_alive(), request.version());
+        }
+        const std::string target(request.target());
+        if (websocket::is_upgrade(request) && target == "/api/stream") return upgrade(std::move(request));
+        net::post(server_.network_->routeThreads, [self = shared_from_this(), method = request.method(), target, keepAlive = request.keep_alive(),
+                                                   version = request.version()] {
+            Answer answer = answered(self->server_.network_->routes, method, target);
+            net::post(self->stream_.get_executor(), [self, answer = std::move(answer), keepAlive, version]() mutable {
+                self->send(std::move(answer), keepAlive, version);
+            });
+        });
+    }
+
+    void upgrade(http::request<http::string_body> request) {
+        net::post(server_.network_->routeThreads, [self = shared_from_this(), request = std::move(request)]() mutable {
+            const auto page = self->server_.session_.openPage();
+            net::post(self->stream_.get_executor(), [self, request = std::move(request), page] {
+                std::make_shared<PageStream>(self->server_, std::move(self->stream_))->start(request, page);
+            });
+        });
+    }
+
+    void send(Answer answer, bool keepAlive, unsigned version) {
+        response_ = {};
+        response_.version(version);
+        response_.result(answer.status);
+        response_.set(http::field::content_type, answer.type);
+        for (auto& [name, value] : answer.fields) response_.set(name, value);
+        forbidFraming(response_);
+        response_.body() = std::move(answer.body);
+        response_.keep_alive(keepAlive);
+        response_.prepare_payload();
+        stream_.expires_after(kRequestDeadline);  // a client that does not take its answer is let go too
+        http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+            if (error || !self->response_.keep_alive()) return self->close();
+            self->readHead();
+        });
+    }
+
+    // Answers and closes: what the request still holds is not read.
+    void refuse(unsigned status, std::string why) {
+        Answer answer;
+        text(answer, status, std::move(why));
+        send(std::move(answer), false, parser_->get().version());
+    }
+
+    void close() {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        stream_.close();
+    }
+
+    BenchServer& server_;
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    http::response<http::string_body> response_;
+};
+
+BenchServer::BenchServer(BenchSession& session) : session_(session), network_(std::make_unique<Network>()) { routes(); }
+
+BenchServer::~BenchServer() {
+    stop();
+    network_->routeThreads.join();
+    network_->streamThreads.join();
+}
 
 int BenchServer::bind(const std::string& address, int port) {
-    address_ = address;
-    port_ = port == 0 ? server_->bind_to_any_port(address) : (server_->bind_to_port(address, port) ? port : -1);
-    if (port_ <= 0) {
-        throw HostError("cannot listen on " + address + " port " + std::to_string(port) +
-                        ": another program (another gaugehost serve?) listens there, or the address is not this machine's; "
+    auto& acceptor = network_->acceptor;
+    beast::error_code error;
+    tcp::resolver resolver(network_->io);
+    const auto found = resolver.resolve(address, std::to_string(port), tcp::resolver::numeric_service | tcp::resolver::passive, error);
+    if (!error && found.empty()) error = net::error::host_not_found;
+    const tcp::endpoint endpoint = error ? tcp::endpoint() : found.begin()->endpoint();
+    if (!error) acceptor.open(endpoint.protocol(), error);
+    if (!error) listenAlone(acceptor, error);
+    if (!error) acceptor.bind(endpoint, error);
+    if (!error) acceptor.listen(net::socket_base::max_listen_connections, error);
+    if (error) {
+        beast::error_code ignored;
+        acceptor.close(ignored);
+        throw HostError("cannot listen on " + address + " port " + std::to_string(port) + " (" + error.message() +
+                        "): another program (another gaugehost serve?) listens there, or the address is not this machine's; "
                         "choose another with --port");
     }
-    return port_;
+    const std::string own = std::to_string(acceptor.local_endpoint().port());
+    network_->hosts = {"127.0.0.1:" + own, "localhost:" + own, "[::1]:" + own};
+    network_->hosts.insert((address.find(':') != std::string::npos ? "[" + address + "]" : address) + ":" + own);
+    return acceptor.local_endpoint().port();
+}
+
+void BenchServer::accept() {
+    network_->acceptor.async_accept(net::make_strand(network_->io), [this](beast::error_code error, tcp::socket socket) {
+        if (error == net::error::operation_aborted) return;
+        if (error) {
+            network_->acceptPause.expires_after(kAcceptPause);
+            network_->acceptPause.async_wait([this](beast::error_code) { accept(); });
+            return;
+        }
+        // Each answer leaves at once rather than waiting for the client's acknowledgement of the last.
+        socket.set_option(tcp::no_delay(true), error);
+        std::make_shared<Connection>(*this, std::move(socket))->start();
+        accept();
+    });
 }
 
 void BenchServer::run() {
     running_ = true;
     clock_ = std::thread([this] { clock(); });
     drawing_ = std::thread([this] { draw(); });
-    server_->listen_after_bind();
+    accept();
+    network_->io.run();
     stop();
     if (clock_.joinable()) clock_.join();
     if (drawing_.joinable()) drawing_.join();
+    network_->routeThreads.join();
+    network_->streamThreads.join();
 }
 
 void BenchServer::stop() {
@@ -98,7 +497,9 @@ void BenchServer::stop() {
         running_ = false;
     }
     clockSignal_.notify_all();
-    server_->stop();
+    network_->io.stop();
+    network_->routeThreads.stop();
+    network_->streamThreads.stop();
 }
 
 void BenchServer::tickNow() {
@@ -145,156 +546,87 @@ void BenchServer::draw() {
 }
 
 void BenchServer::routes() {
-    auto& server = *server_;
-    server.set_payload_max_length(kMostRequestBytes);
-    // Only SO_REUSEADDR: a port left waiting by a bench that ended is taken again, one that another
-    // program listens on is refused rather than shared.
-    server.set_socket_options([](int socket) {
-        int yes = 1;
-        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    // Each answer leaves at once rather than waiting for the client's acknowledgement of the last.
-    server.set_tcp_nodelay(true);
-    server.set_read_timeout(kSocketSeconds, 0);
-    server.set_write_timeout(kSocketSeconds, 0);
-    server.set_keep_alive_timeout(kSocketSeconds);
-    server.set_keep_alive_max_count(1000);
-    server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
-    // Only requests addressed to this bench by a name that means this machine: a page elsewhere
-    // whose name was rebound to 127.0.0.1 still sends its own name as Host, and its own Origin.
-    server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        std::size_t headerBytes = 0;
-        for (const auto& [name, value] : request.headers) headerBytes += name.size() + value.size() + 4;
-        if (request.headers.size() > kMostHeaders || headerBytes > kMostHeaderBytes) {
-            response.status = 431;
-            response.set_header("Connection", "close");
-            response.set_content("at most " + std::to_string(kMostHeaders) + " header lines of " + std::to_string(kMostHeaderBytes) +
-                                 " bytes together", "text/plain");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        // A body whose length is not said beforehand could grow past any limit while it is read.
-        if (request.has_header("Transfer-Encoding")) {
-            response.status = 413;
-            response.set_header("Connection", "close");
-            response.set_content("a body must state its length (Content-Length), at most " + std::to_string(kMostRequestBytes) + " bytes",
-                                 "text/plain");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        const std::string port = std::to_string(port_);
-        std::set<std::string> hosts{"127.0.0.1:" + port, "localhost:" + port, "[::1]:" + port};
-        hosts.insert((address_.find(':') != std::string::npos ? "[" + address_ + "]" : address_) + ":" + port);
-        const std::string host = request.get_header_value("Host");
-        const bool ownHost = hosts.contains(host);
-        const bool ownOrigin = !request.has_header("Origin") || request.get_header_value("Origin") == "http://" + host;
-        if (ownHost && ownOrigin) return httplib::Server::HandlerResponse::Unhandled;
-        response.status = 403;
-        response.set_content("this bench answers only requests addressed to " + *hosts.begin() + " from its own page", "text/plain");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    server.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
-        response.set_header("X-Content-Type-Options", "nosniff");
-        response.set_header("Cache-Control", "no-store");
-        // No other site may show the bench in a frame and lure clicks onto it.
-        response.set_header("X-Frame-Options", "DENY");
-        if (!response.has_header("Content-Security-Policy")) response.set_header("Content-Security-Policy", "frame-ancestors 'none'");
-    });
-
-    server.Get("/", [](const httplib::Request&, httplib::Response& response) {
-        response.set_header("Content-Security-Policy", "default-src 'self'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; "
-                                                       "img-src 'self' data:; frame-ancestors 'none'");
-        response.set_content(std::string(kServePage), "text/html; charset=utf-8");
-    });
-    server.Get("/api/state", guarded([this](const httplib::Request& request, httplib::Response& response) {
-        const auto after = request.has_param("log") ? readWholeNumber(request.get_param_value("log")) : std::optional<std::int64_t>(0);
+    auto& routes = network_->routes;
+    routes["GET /"] = [](const Request&, Answer& answer) {
+        answer.type = "text/html; charset=utf-8";
+        answer.fields.emplace_back("Content-Security-Policy", "default-src 'self'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; "
+                                                              "img-src 'self' data:; frame-ancestors 'none'");
+        answer.body = kServePage;
+    };
+    routes["GET /api/state"] = [this](const Request& request, Answer& answer) {
+        const auto after = request.has("log") ? readWholeNumber(parameter(request, "log")) : std::optional<std::int64_t>(0);
         if (!after || *after < 0) throw RequestError("log: expected a whole number");
-        json(response, session_.state(static_cast<std::uint64_t>(*after)));
-    }));
-    server.Get("/api/pixels", guarded([this](const httplib::Request& request, httplib::Response& response) {
+        json(answer, session_.state(static_cast<std::uint64_t>(*after)));
+    };
+    routes["GET /api/pixels"] = [this](const Request& request, Answer& answer) {
         const auto frame = session_.pixels(parameter(request, "window"));
         if (!frame) throw RequestError("that window is not drawn");
-        response.set_header("X-Width", std::to_string(frame->width));
-        response.set_header("X-Height", std::to_string(frame->height));
-        response.set_header("X-Version", std::to_string(frame->version));
-        response.set_content(*frame->rgba, "application/octet-stream");
-    }));
-    // The page's stream: messages of a JSON text and its bytes, each led by its two lengths as
-    // four bytes little-endian, sent right after each drawing that changed what the page shows.
-    server.Get("/api/stream", [this](const httplib::Request&, httplib::Response& response) {
-        const auto page = session_.openPage();
-        if (!page) {
-            response.status = 503;
-            response.set_content("at most " + std::to_string(kMostPages) + " pages watch the bench at once", "text/plain");
-            return;
-        }
-        auto view = std::make_shared<PageView>();
-        view->page = *page;
-        response.set_chunked_content_provider(
-            "application/octet-stream",
-            [this, view](std::size_t, httplib::DataSink& sink) {
-                std::string messages;
-                if (view->layout == 0) messages = streamMessage(nlohmann::json{{"kind", "hello"}, {"page", view->page}}.dump(), "");
-                messages += session_.pageUpdate(*view, kHeartbeat);
-                if (messages.empty()) messages = streamMessage(R"({"kind":"beat"})", "");
-                return running_ && sink.write(messages.data(), messages.size());
-            },
-            [this, page = *page](bool) { session_.closePage(page); });
-    });
-    server.Get("/api/hover", guarded([this](const httplib::Request& request, httplib::Response& response) {
-        json(response, session_.hover(parameter(request, "window"), wholeParameter(request, "x", -kFarthestPoint, kFarthestPoint),
-                                      wholeParameter(request, "y", -kFarthestPoint, kFarthestPoint)));
-    }));
-    server.Get("/api/variables", guarded([this](const httplib::Request&, httplib::Response& response) { json(response, session_.variables()); }));
-    server.Get("/api/variables/description",
-               guarded([](const httplib::Request&, httplib::Response& response) { json(response, BenchSession::variableDescriptions()); }));
-    server.Get("/api/scenario", guarded([this](const httplib::Request&, httplib::Response& response) {
-        response.set_header("Content-Disposition", "attachment; filename=\"bench-session.scn\"");
-        response.set_content(session_.scenario(), "text/plain; charset=utf-8");
-    }));
+        answer.type = "application/octet-stream";
+        answer.fields = {{"X-Width", std::to_string(frame->width)},
+                         {"X-Height", std::to_string(frame->height)},
+                         {"X-Version", std::to_string(frame->version)}};
+        answer.body = *frame->rgba;
+    };
+    // The page's stream is a WebSocket (see PageStream); asked for without the upgrade, it says so.
+    routes["GET /api/stream"] = [](const Request&, Answer& answer) {
+        text(answer, 426, "the stream is a WebSocket: ask with Upgrade: websocket");
+        answer.fields.emplace_back("Upgrade", "websocket");
+    };
+    routes["GET /api/hover"] = [this](const Request& request, Answer& answer) {
+        json(answer, session_.hover(parameter(request, "window"), wholeParameter(request, "x", -kFarthestPoint, kFarthestPoint),
+                                    wholeParameter(request, "y", -kFarthestPoint, kFarthestPoint)));
+    };
+    routes["GET /api/variables"] = [this](const Request&, Answer& answer) { json(answer, session_.variables()); };
+    routes["GET /api/variables/description"] = [](const Request&, Answer& answer) { json(answer, BenchSession::variableDescriptions()); };
+    routes["GET /api/scenario"] = [this](const Request&, Answer& answer) {
+        answer.type = "text/plain; charset=utf-8";
+        answer.fields.emplace_back("Content-Disposition", "attachment; filename=\"bench-session.scn\"");
+        answer.body = session_.scenario();
+    };
 
-    server.Get("/api/failures", guarded([this](const httplib::Request&, httplib::Response& response) { json(response, session_.failures()); }));
-    server.Post("/api/failure", guarded([this](const httplib::Request& request, httplib::Response& response) {
+    routes["GET /api/failures"] = [this](const Request&, Answer& answer) { json(answer, session_.failures()); };
+    routes["POST /api/failure"] = [this](const Request& request, Answer& answer) {
         session_.setFailure(parameter(request, "key"), parameter(request, "failed") == "1");
-        json(response, {{"ok", true}});
-    }));
+        json(answer, {{"ok", true}});
+    };
 
-    server.Post("/api/mouse", guarded([this](const httplib::Request& request, httplib::Response& response) {
+    routes["POST /api/mouse"] = [this](const Request& request, Answer& answer) {
         std::optional<std::uint64_t> page;
-        if (request.has_param("page")) page = static_cast<std::uint64_t>(wholeParameter(request, "page", 1, std::numeric_limits<int>::max()));
-        session_.mouse(parameter(request, "window"), parameter(request, "action"),
-                       wholeParameter(request, "x", -kFarthestPoint, kFarthestPoint),
+        if (request.has("page")) page = static_cast<std::uint64_t>(wholeParameter(request, "page", 1, std::numeric_limits<int>::max()));
+        session_.mouse(parameter(request, "window"), parameter(request, "action"), wholeParameter(request, "x", -kFarthestPoint, kFarthestPoint),
                        wholeParameter(request, "y", -kFarthestPoint, kFarthestPoint), page);
         tickNow();
-        json(response, {{"ok", true}});
-    }));
-    server.Post("/api/alive", guarded([this](const httplib::Request& request, httplib::Response& response) {
+        json(answer, {{"ok", true}});
+    };
+    routes["POST /api/alive"] = [this](const Request& request, Answer& answer) {
         session_.pageAlive(static_cast<std::uint64_t>(wholeParameter(request, "page", 1, std::numeric_limits<int>::max())));
-        json(response, {{"ok", true}});
-    }));
-    server.Post("/api/control", guarded([this](const httplib::Request& request, httplib::Response& response) {
-        const std::string action = parameter(request, "action");
+        json(answer, {{"ok", true}});
+    };
+    routes["POST /api/control"] = [this](const Request& request, Answer& answer) {
+        const std::string& action = parameter(request, "action");
         if (action == "pause") session_.pause(true);
         else if (action == "run") session_.pause(false);
         else if (action == "step") session_.step(wholeParameter(request, "cycles", 1, kMostCycles));
         else if (action == "speed") session_.setSpeed(wholeParameter(request, "speed", 1, kMostSpeed));
         else if (action == "model") session_.setModel(booleanParameter(request, "on"));
         else throw RequestError("expected pause, run, step, speed or model");
-        json(response, {{"ok", true}});
-    }));
-    server.Post("/api/window", guarded([this](const httplib::Request& request, httplib::Response& response) {
+        json(answer, {{"ok", true}});
+    };
+    routes["POST /api/window"] = [this](const Request& request, Answer& answer) {
         const auto id = readWholeNumber(parameter(request, "id"));
         if (!id || *id < 0) throw RequestError("id: expected a panel window id from 0 to 0xFFFFFFFF");
         session_.window(parameter(request, "action"), static_cast<std::uint32_t>(*id));
         tickNow();
-        json(response, {{"ok", true}});
-    }));
-    server.Post("/api/set", guarded([this](const httplib::Request& request, httplib::Response& response) {
-        const std::string kind = request.has_param("kind") ? request.get_param_value("kind") : "host";
+        json(answer, {{"ok", true}});
+    };
+    routes["POST /api/set"] = [this](const Request& request, Answer& answer) {
+        const std::string kind = request.has("kind") ? parameter(request, "kind") : "host";
         if (kind == "host") session_.setVariable(parameter(request, "name"), parameter(request, "value"));
         else if (kind == "named") session_.setNamed(parameter(request, "name"), parameter(request, "value"));
         else if (kind == "gps") session_.setGpsField(parameter(request, "type"), parameter(request, "offset"), parameter(request, "value"));
         else throw RequestError("kind: expected host, named or gps");
-        json(response, {{"ok", true}});
-    }));
+        json(answer, {{"ok", true}});
+    };
 }
 
 }  // namespace gaugehost::serve

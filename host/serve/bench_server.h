@@ -1,9 +1,14 @@
-// The live bench over HTTP: the page, and the routes it drives the session with. It answers only
-// requests addressed to itself (Host and Origin its own), so a web page elsewhere can neither read
-// nor drive the bench, and it bounds what it reads.
+// The live bench over HTTP: the page, the routes it drives the session with, and its stream, a
+// WebSocket. It answers only requests addressed to itself (Host and Origin its own), so a web page
+// elsewhere can neither read nor drive the bench, and it bounds what it reads and for how long.
+//
+// Connections are read and written asynchronously on one I/O thread, so a client that sends slowly
+// holds no thread; the routes run on a few threads of their own, since a long step holds its
+// request for a while.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -12,10 +17,6 @@
 
 #include "serve/bench_session.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace gaugehost::serve {
 
 // The most bytes a request body may hold: the page sends a few short values.
@@ -23,8 +24,9 @@ inline constexpr std::size_t kMostRequestBytes = 4096;
 // The most header lines a request may carry, and their bytes together.
 inline constexpr std::size_t kMostHeaders = 64;
 inline constexpr std::size_t kMostHeaderBytes = 16384;
-// Threads answering requests: the pages' streams, a slow client or a few cannot take them all.
-inline constexpr int kServerThreads = 32;
+// How long a request may take to arrive, head and body, from the first byte awaited; a connection
+// that has not sent a whole request by then is closed, and so is a kept-alive one left idle as long.
+inline constexpr auto kRequestDeadline = std::chrono::seconds(5);
 
 class BenchServer {
 public:
@@ -41,16 +43,19 @@ public:
     void stop();
 
 private:
+    struct Network;
+    class Connection;
+    class PageStream;
+
     void routes();
+    void accept();
     void clock();
     void draw();
     // Runs the clock's next tick now, so that what the user did shows at once.
     void tickNow();
 
     BenchSession& session_;
-    std::unique_ptr<httplib::Server> server_;
-    std::string address_;
-    int port_ = 0;
+    std::unique_ptr<Network> network_;
     std::atomic<bool> running_{false};
     std::thread clock_, drawing_;
     std::mutex clockMutex_;
