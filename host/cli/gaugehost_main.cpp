@@ -35,9 +35,7 @@
 #include "scenario/image_compare.h"
 #include "scenario/scenario.h"
 
-#if defined(GAUGEHOST_SERVE)
 #include "cli/serve_command.h"
-#endif
 
 namespace {
 
@@ -62,6 +60,14 @@ std::filesystem::path defaultModuleFolder() {
     const std::filesystem::path folder = executableFolder();
     if (std::error_code error; std::filesystem::is_directory(folder / "Gauges", error)) return folder / "Gauges";
     return (folder / GAUGEHOST_MODULE_FOLDER).lexically_normal();
+}
+
+// The panel configuration served when none is named: panel.cfg beside this program, as the
+// release archive has it, or else the aircraft's in the source tree.
+std::filesystem::path defaultPanelConfig() {
+    const std::filesystem::path beside = executableFolder() / "panel.cfg";
+    if (std::error_code error; std::filesystem::is_regular_file(beside, error)) return beside;
+    return GAUGEHOST_PANEL_CONFIG;
 }
 
 // Folders named on the command line, then those of GAUGE_MODULE_PATH; the build's modules when
@@ -274,11 +280,9 @@ int main(int argc, char** argv) {
                   "write the drawing over every image expectation's picture that is missing or differs");
     run->footer("Example: gaugehost run tests/scenarios/*.scn\n\n" + gaugehost::scenarioLanguageHelp());
 
-    // The drawing commands render, panel and sheet; serve is the native build's.
+    // The drawing commands render, panel and sheet, and the live bench.
     gaugehost::render::DrawingCommands drawing(app);
-#if defined(GAUGEHOST_SERVE)
-    gaugehost::serve::ServeCommand serve(app);
-#endif
+    gaugehost::serve::ServeCommand serve(app, defaultPanelConfig());
 
     try {
         app.parse(argc, argv);
@@ -304,9 +308,7 @@ int main(int argc, char** argv) {
             return gaugehost::runScenarioFiles(scenarios, scenarioOptions, std::cout, junitFile, htmlFile);
         }
         if (auto drawn = drawing.run(folders)) return *drawn;
-#if defined(GAUGEHOST_SERVE)
         if (auto served = serve.run(folders)) return *served;
-#endif
     } catch (const std::exception& error) {
         std::cerr << "gaugehost: " << error.what() << '\n';
         return 1;

@@ -3,15 +3,16 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <utility>
 
 #include "serve/bench_server.h"
 
 namespace gaugehost::serve {
 
-ServeCommand::ServeCommand(CLI::App& app) {
+ServeCommand::ServeCommand(CLI::App& app, std::filesystem::path defaultConfig) : defaultConfig_(std::move(defaultConfig)) {
     serve_ = app.add_subcommand("serve", "run a panel configuration live in a browser: click, hold and drag the gauges, "
                                          "inspect and set variables, watch the events, save the session as a scenario");
-    serve_->add_option("config", config_, "panel configuration (panel.cfg)")->default_str(GAUGEHOST_PANEL_CONFIG);
+    serve_->add_option("config", config_, "panel configuration (panel.cfg)")->default_str(defaultConfig_.string());
     serve_->add_option("--port", port_, "TCP port; 0 takes any free port")->check(CLI::Range(0, 65535))->capture_default_str();
     serve_->add_option("--address", address_,
                        "address to listen on; another than this machine's own lets other machines drive the bench, "
@@ -23,7 +24,7 @@ ServeCommand::ServeCommand(CLI::App& app) {
 
 std::optional<int> ServeCommand::run(const ModuleFolders& moduleFolders) const {
     if (!*serve_) return std::nullopt;
-    BenchSession session(moduleFolders, config_.empty() ? GAUGEHOST_PANEL_CONFIG : config_, !noModel_);
+    BenchSession session(moduleFolders, config_.empty() ? defaultConfig_ : std::filesystem::path(config_), !noModel_);
     BenchServer server(session);
     const int port = server.bind(address_, port_);
     const std::string host = address_.find(':') != std::string::npos ? "[" + address_ + "]" : address_;

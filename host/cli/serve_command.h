@@ -1,6 +1,7 @@
-// gaugehost's `serve` subcommand: the live bench in a browser (native build).
+// gaugehost's `serve` subcommand: the live bench in a browser.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,8 +15,8 @@ namespace gaugehost::serve {
 
 class ServeCommand {
 public:
-    // Adds the subcommand to the command line.
-    explicit ServeCommand(CLI::App& app);
+    // Adds the subcommand to the command line; `defaultConfig` is served when none is named.
+    ServeCommand(CLI::App& app, std::filesystem::path defaultConfig);
     ServeCommand(const ServeCommand&) = delete;
     ServeCommand& operator=(const ServeCommand&) = delete;
 
@@ -24,6 +25,7 @@ public:
 
 private:
     CLI::App* serve_ = nullptr;
+    std::filesystem::path defaultConfig_;
     std::string config_;
     std::string address_ = "127.0.0.1";
     int port_ = 8018;

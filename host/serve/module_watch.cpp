@@ -139,7 +139,6 @@ private:
         std::filesystem::path folder;
         bool pictures;  // a `<Module>.bitmaps/` folder: every file in it counts
     };
-#endif
 
     explicit InotifyWatch(int descriptor) : descriptor_(descriptor) {}
 
@@ -177,6 +176,7 @@ private:
     int descriptor_;
     std::map<int, Watched> watched_;
 };
+#endif
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // What the page test and the live bench's measurement share: the bench started on a free port, and
 // headless Chromium. Environment: GAUGEHOST (the program), PANEL_CONFIG, CHROMIUM; GAUGE_MODULE_PATH
-// as for every bench test.
+// as for every bench test; GAUGEHOST_RUNNER, when set, runs the program (Wine for gaugehost.exe).
 import { spawn } from "node:child_process";
 import { createRequire } from "node:module";
 
@@ -13,7 +13,9 @@ export const env = (name) => {
 
 // The bench on a free port; its first line names the address.
 export function startBench() {
-  const bench = spawn(env("GAUGEHOST"), ["serve", env("PANEL_CONFIG"), "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const command = [env("GAUGEHOST"), "serve", env("PANEL_CONFIG"), "--port", "0"];
+  if (process.env.GAUGEHOST_RUNNER) command.unshift(process.env.GAUGEHOST_RUNNER);
+  const bench = spawn(command[0], command.slice(1), { stdio: ["ignore", "pipe", "inherit"] });
   return new Promise((resolve, reject) => {
     let text = "";
     bench.stdout.on("data", (chunk) => {
