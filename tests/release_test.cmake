@@ -1,7 +1,9 @@
 # The release archive as a panel developer on Windows gets it: packed, unpacked into a fresh
-# folder, and the bench run from there alone under Wine: it finds its modules beside it and draws
-# every window of the aircraft's panel.
-#   cmake -DSOURCE_DIR= -DNATIVE_DIR= -DWIN32_DIR= -DGAUGES_DIR= -DWORK_DIR= -DWINE_RUN= -P release_test.cmake
+# folder, and the bench run from there alone under Wine: it finds its modules beside it, draws
+# every window of the aircraft's panel, and serves it to headless Chromium, where the page test
+# clicks the COM transfer button and sees the frequencies trade places.
+#   cmake -DSOURCE_DIR= -DNATIVE_DIR= -DWIN32_DIR= -DGAUGES_DIR= -DWORK_DIR= -DWINE_RUN= -DNODE= -DCHROMIUM=
+#         -P release_test.cmake
 set(packed "${WORK_DIR}/packed")
 set(unpacked "${WORK_DIR}/unpacked")
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -61,5 +63,15 @@ list(LENGTH drawings drawing_count)
 if(NOT result EQUAL 0 OR NOT drawing_count EQUAL window_count)
   message(FATAL_ERROR "gaugehost.exe panel panel.cfg --out-dir out in the unpacked release: exit ${result}, "
                       "${drawing_count} of ${window_count} windows drawn\n${drawn}\n${errors}")
+endif()
+set(ENV{GAUGEHOST} "${root}/gaugehost.exe")
+set(ENV{GAUGEHOST_RUNNER} "${WINE_RUN}")
+set(ENV{PANEL_CONFIG} "panel.cfg")
+set(ENV{CHROMIUM} "${CHROMIUM}")
+set(ENV{SCREENSHOT} "${WORK_DIR}/serve-page.png")
+execute_process(COMMAND "${NODE}" "${SOURCE_DIR}/tests/browser/serve_page_test.mjs" WORKING_DIRECTORY "${root}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE served ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "gaugehost.exe serve in the unpacked release, driven from headless Chromium: exit ${result}\n${served}\n${errors}")
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
