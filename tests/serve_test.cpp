@@ -495,7 +495,8 @@ TEST_F(ServeTest, ValuesAreShownByTheirNamesOrAsOutsideTheirRange) {
     EXPECT_FALSE(selector.contains("range"));
     EXPECT_EQ(describedAs("THROTTLE_LEVER_POSITION")["range"], (json{{"lowest", 0.0}, {"highest", 16383.0}}));
     EXPECT_FALSE(describedAs("COM1_ACTIVE_FREQUENCY").contains("range"));
-    for (const auto& each : get("/api/variables")["host"]) {
+    const json listed = get("/api/variables");
+    for (const auto& each : listed["host"]) {
         EXPECT_FALSE(each.contains("names") || each.contains("range") || each.contains("form")) << each << ": described once only";
     }
 
@@ -519,7 +520,8 @@ TEST_F(ServeTest, ValuesAreShownByTheirNamesOrAsOutsideTheirRange) {
         SCOPED_TRACE(std::string(each.name) + " " + each.value);
         const std::string before = variable(each.name);
         ASSERT_EQ(post("/api/set", {{"name", each.name}, {"value", each.value}})->status, 200);
-        for (const auto& shown : get("/api/variables")["host"]) {
+        const json now = get("/api/variables");
+        for (const auto& shown : now["host"]) {
             if (shown["name"] != each.name) continue;
             EXPECT_EQ(shown["shown"], each.shown);
             EXPECT_EQ(shown["outside"], each.outside);
