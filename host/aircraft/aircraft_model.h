@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gauge.h"
+#include "runtime/host_variables.h"
 
 namespace gaugehost {
 
@@ -26,16 +27,16 @@ class AircraftModel {
 public:
     // Steps and rates, chosen to look like the aircraft at the simulator's 18 updates a second;
     // whole numbers, so that a travel ends exactly on its target.
-    static constexpr double kFullTravel = 16383;             // a lever, the flaps, the gear
+    static constexpr double kFullTravel = kLeverRange.highest;  // a lever, the flaps, the gear
     static constexpr double kLeverStep = 256;                // 1/64 of a quadrant lever's travel
     static constexpr double kFlapHandleFull = 16384;         // the flap handle's last detent
     static constexpr double kFlapTravelPerCycle = 91;        // full flaps in 10 s
     static constexpr double kGearTravelPerCycle = 61;        // the gear runs out in 15 s
     static constexpr double kTrimStep = 0.01;
-    static constexpr double kElevatorTrimLimit = 0.44;       // the indicator's tab at the end of its slot
-    static constexpr double kRudderTrimLimit = 0.45;
+    static constexpr double kElevatorTrimLimit = kElevatorTrimRange.highest;
+    static constexpr double kRudderTrimLimit = kRudderTrimRange.highest;
     static constexpr double kAltimeterStep = 0.01;           // inches of mercury
-    static constexpr double kAltimeterLowest = 28.10, kAltimeterHighest = 31.00;  // the Kollsman window
+    static constexpr double kAltimeterLowest = kAltimeterSettingRange.lowest, kAltimeterHighest = kAltimeterSettingRange.highest;
     static constexpr double kDegreeStep = 1;                 // course, heading and heading bug knobs
     static constexpr double kCowlFlapStep = 0.5;             // closed, half, open
     static constexpr double kIgnitionStart = 4, kIgnitionBoth = 3;

@@ -34,6 +34,12 @@ struct ValueRange {
     double highest;
 };
 
+// Travels the instruments themselves set, which the aircraft model keeps its values within.
+inline constexpr ValueRange kLeverRange{0, 16383};                // a lever, the flaps, the gear
+inline constexpr ValueRange kElevatorTrimRange{-0.44, 0.44};      // the indicator's tab at the end of its slot
+inline constexpr ValueRange kRudderTrimRange{-0.45, 0.45};
+inline constexpr ValueRange kAltimeterSettingRange{28.10, 31.00};  // the Kollsman window
+
 struct HostVariableInfo {
     std::uint32_t token;
     VariableForm form;
