@@ -31,6 +31,27 @@
 #endif
 
 namespace gaugehost {
+namespace {
+
+// The whole of a regular file of at most `limit` bytes, refused through `refuse` otherwise: a FIFO
+// would block the read for ever, and a device or a sparse file would be read until memory runs out.
+// Exactly the size found is read, so a file that grows meanwhile is never read past the limit.
+template <class Refuse>
+std::vector<std::uint8_t> readRegularFile(const std::filesystem::path& file, std::uintmax_t limit, const char* kind, const Refuse& refuse) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) throw refuse("not a regular file");
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) throw refuse("cannot be read: " + error.message());
+    if (size > limit) {
+        throw refuse("a file of " + std::to_string(size) + " bytes; a " + kind + " has at most " + std::to_string(limit));
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) throw refuse("cannot be read");
+    return bytes;
+}
+
+}  // namespace
 
 #if defined(_WIN32)
 
@@ -59,23 +80,14 @@ std::string systemMessage(DWORD code, const std::string& file) {
 // with it without a word. So the file is read and checked first, and refused naming what is wrong.
 // What is no regular file is left to the loader, which refuses it in its own words.
 void checkPeFile(const std::filesystem::path& file) {
-    const auto refuse = [&](const std::string& why) { return HostError("module file " + file.string() + " " + why); };
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error) throw refuse("cannot be read: " + error.message());
-    if (size > ModuleLibrary::kLargestModuleFile) {
-        throw refuse("is a file of " + std::to_string(size) + " bytes; a module has at most " +
-                     std::to_string(ModuleLibrary::kLargestModuleFile));
-    }
-    std::ifstream in(file, std::ios::binary);
-    // Exactly the size found, so a file that grows meanwhile is never read past the limit.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) throw refuse("cannot be read");
+    const auto bytes = readRegularFile(file, ModuleLibrary::kLargestModuleFile, "module",
+                                       [&](const std::string& why) { return HostError("module file " + file.string() + ": " + why); });
     try {
         readPeImage(bytes);
     } catch (const HostError& malformed) {
-        throw refuse("is malformed: " + std::string(malformed.what()));
+        throw HostError("module file " + file.string() + " is malformed: " + malformed.what());
     }
 }
 
@@ -256,19 +268,7 @@ std::optional<Bitmap> ModuleLibrary::picture(std::uint32_t id) const {
     const auto refuse = [&](const std::string& why) {
         return HostError("module " + file_.stem().string() + " picture " + hex(id) + " (" + file->string() + "): " + why);
     };
-    // A FIFO would block the read for ever and a device or a sparse file would be read until memory
-    // runs out: only a regular file of a picture's size is opened.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(*file, error)) throw refuse("not a regular file");
-    const auto size = std::filesystem::file_size(*file, error);
-    if (error) throw refuse("cannot be read: " + error.message());
-    if (size > kLargestPictureFile) {
-        throw refuse("a file of " + std::to_string(size) + " bytes; a picture has at most " + std::to_string(kLargestPictureFile));
-    }
-    std::ifstream in(*file, std::ios::binary);
-    // Exactly the size found, so a file that grows meanwhile is never read past the limit.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) throw refuse("cannot be read");
+    const auto bytes = readRegularFile(*file, kLargestPictureFile, "picture", refuse);
     try {
         return decodeBmpFile(bytes);
     } catch (const HostError& malformed) {
