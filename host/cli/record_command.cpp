@@ -33,6 +33,7 @@ namespace {
 
 // A click's ring shows this many frames (a third of a second), and as long as the button is held.
 constexpr int kMarkFrames = 6;
+constexpr double kMarkRadius = 9;
 constexpr Rgba kMarkColour{255, 60, 40, 255};
 constexpr Rgba kMarkEdge{255, 255, 255, 255};
 constexpr int kCaptionSize = 13;
@@ -119,7 +120,7 @@ public:
         const bool overlayChanged = marked != wasMarked_ || marked || caption_ != shownCaption_;
         if (frames_ == 0 || changed || overlayChanged) {
             Image frame = framed(canvas_->image());
-            if (marked && mark_) drawMark(frame, mark_->first, mark_->second, std::max(6.0, 7 * scale_));
+            if (marked && mark_) drawMark(frame, mark_->first, mark_->second, std::max(6.0, kMarkRadius * scale_));
             if (captions_) drawCaption(frame);
             animation_->add(frame, timestamp(frames_));
             ++added_;
