@@ -125,7 +125,7 @@ TEST(GaugehostRecord, EachCycleIsAFrameAtEighteenASecondMatchingTheStills) {
     EXPECT_LE(decoded.frames.size(), static_cast<std::size_t>(kGearCycles));
     EXPECT_EQ(decoded.frames.back().endMs, std::lround(kGearCycles * 1000.0 / 18));
 
-    const gaugehost::render::ImageTolerance tolerance;
+    const gaugehost::ImageTolerance tolerance;
     for (const auto& [cycle, still] : {std::pair{2, "resting.png"}, std::pair{kGearCycles - 1, "moving.png"}}) {
         const Image expected = gaugehost::render::readPng(folder / still);
         const auto difference = gaugehost::render::compareImages(expected, frameOfCycle(decoded, cycle), tolerance.levels);
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RecordRefusal,
     testing::Values(
         Refusal{"mistyped", "load VeskarZ3V5\ngauge gear = VeskarZ3V5!GearPos\ncycle 3\nclik gear 1 1\n", "--gauge gear -o OUT",
-                "s.scn:4:1: unknown command clik"},
+                "s.scn:4:1: unknown command \"clik\""},
         Refusal{"failing_step", "load VeskarZ3V5\ngauge gear = VeskarZ3V5!GearPos\ncycle 3\nhold 2\n", "--gauge gear -o OUT",
                 "ended in an error; nothing was written"},
         Refusal{"no_gauge", "load VeskarZ3V5\ngauge gear = VeskarZ3V5!GearPos\ncycle 3\n", "--gauge lever -o OUT",
