@@ -172,6 +172,14 @@ TEST(GaugehostRecord, TheMainPanelByDefaultWithTheScenariosGaugesInTheirPlaces) 
     ASSERT_FALSE(decoded.frames.empty());
     EXPECT_EQ(decoded.frames.front().image.width(), 1280);
     EXPECT_EQ(decoded.frames.front().image.height(), 800);
+    // The scenario's gear stands where modules/panel.cfg places GearPos (20, 552, 150 wide): its
+    // lever moves there, and nowhere else does anything change.
+    const auto moved = gaugehost::render::compareImages(frameOfCycle(decoded, 2), frameOfCycle(decoded, kGearCycles - 1), 2);
+    ASSERT_GT(moved.count, 0);
+    EXPECT_GE(moved.left, 20);
+    EXPECT_GE(moved.top, 552);
+    EXPECT_LT(moved.right, 20 + 150);
+    EXPECT_LT(moved.bottom, 552 + 153);
 }
 
 struct Refusal {
@@ -206,6 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "ended in an error; nothing was written"},
         Refusal{"no_gauge", "load VeskarZ3V5\ngauge gear = VeskarZ3V5!GearPos\ncycle 3\n", "--gauge lever -o OUT",
                 "--gauge lever: the scenario makes no such gauge"},
+        Refusal{"no_window", "load VeskarZ3V5\ngauge gear = VeskarZ3V5!GearPos\ncycle 3\n", "--window 10111 -o OUT",
+                "has no window 10111; did you mean 1011"},
         Refusal{"no_cycle", "load VeskarZ3V5\ngauge gear = VeskarZ3V5!GearPos\n", "--gauge gear -o OUT", "no update cycle ran"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "base/host_error.h"
+#include "base/nearest_names.h"
 #include "base/text.h"
 #include "panel/panel_drawing.h"
 #include "render/canvas.h"
@@ -179,6 +180,12 @@ private:
                 window_.gauges.push_back(placed);
                 shown_.push_back({gauge, placed.x, placed.y, static_cast<double>(placed.width), static_cast<double>(placed.height)});
             }
+            std::string leftOut;
+            for (const auto& instance : host.instances()) {
+                const bool shown = std::ranges::any_of(shown_, [&](const Shown& each) { return each.gauge == instance.get(); });
+                if (!shown) leftOut += (leftOut.empty() ? "" : ", ") + instance->alias();
+            }
+            if (!leftOut.empty()) std::cerr << "gaugehost record: not on window " << windowName_ << ", not recorded: " << leftOut << '\n';
             if (window_.gauges.empty()) {
                 throw HostError("none of the scenario's gauges is placed on window " + windowName_ +
                                 " by its first cycle; record one with --gauge ALIAS, or name the window that holds it with --window");
@@ -315,7 +322,11 @@ std::optional<int> RecordCommand::run(const ModuleFolders& moduleFolders) const 
         const std::filesystem::path configFile = config_.empty() ? defaultConfig_ : std::filesystem::path(config_);
         config = readPanelConfig(configFile);
         const PanelWindow* window = window_.empty() ? &config->windows.front() : config->findWindow(window_);
-        if (window == nullptr) throw HostError(configFile.string() + " has no window " + window_);
+        if (window == nullptr) {
+            std::vector<std::string> names;
+            for (const PanelWindow& each : config->windows) names.insert(names.end(), {each.ident, each.section});
+            throw HostError(configFile.string() + " has no window " + window_ + didYouMean(window_, names));
+        }
         recorder.takeWindow(*config, *window, moduleFolders);
     } else {
         recorder.takeGauge(gauge_);
