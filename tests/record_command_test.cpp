@@ -216,6 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "--gauge lever: the scenario makes no such gauge"},
         Refusal{"no_window", "load VeskarZ3V5\ngauge gear = VeskarZ3V5!GearPos\ncycle 3\n", "--window 10111 -o OUT",
                 "has no window 10111; did you mean 1011"},
+        Refusal{"too_large", "load VeskarZ3V5\ngauge gear = VeskarZ3V5!GearPos\ncycle 3\n", "--scale 8 -o OUT",
+                "the recording: 10240x6400 pixels is larger than the bench draws"},
         Refusal{"no_cycle", "load VeskarZ3V5\ngauge gear = VeskarZ3V5!GearPos\n", "--gauge gear -o OUT", "no update cycle ran"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 

@@ -161,6 +161,7 @@ private:
             width_ = scaled(gauge->width());
             height_ = scaled(gauge->height());
             shown_.push_back({gauge, 0, 0, static_cast<double>(width_), static_cast<double>(height_)});
+            checkFrameSize();
             canvas_.emplace(renderer_, pictures_, Image(width_, height_),
                             std::vector<GaugePlace>{{gauge, 0, 0, static_cast<double>(width_), static_cast<double>(height_)}});
         } else {
@@ -192,9 +193,15 @@ private:
             }
             width_ = window_.width;
             height_ = window_.height;
+            checkFrameSize();
             canvas_.emplace(windowCanvas(window_, renderer_, pictures_));
         }
         animation_.emplace(width_, height_ + (captions_ ? kCaptionBand : 0));
+    }
+
+    // Refused before anything of that size is made.
+    void checkFrameSize() const {
+        checkDrawable(width_, std::int64_t{height_} + (captions_ ? kCaptionBand : 0), "the recording");
     }
 
     void markClick(PanelHost& host, const std::string& word, const std::string& line, int lineNumber) {
