@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedMistake{"module_case", {{9, "gauge00=veskarz3v5!GearPos, 10, 10, 150"}}, "name-case", 9, "the module is VeskarZ3V5"},
         PlantedMistake{"missing_background", {{10, "file=nowhere.bmp"}}, "background", 5, "nowhere.bmp is not beside"},
         PlantedMistake{"background_size", {{10, "file=small.bmp"}}, "background", 5, "is 40x30 but the window 400x300"},
+        PlantedMistake{"empty", {{15, ""}}, "empty-window", 11,
+                       "holds neither a gauge nor a background: gauge00=VeskarZ3V5!GearPos (line 9) toggles it when its area"},
         PlantedMistake{"no_size", {{13, ""}}, "window-size", 11, "neither size_mm nor a background"}),
     [](const testing::TestParamInfo<PlantedMistake>& info) { return std::string(info.param.name); });
 

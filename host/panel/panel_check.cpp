@@ -8,6 +8,7 @@
 //   background          a background bitmap missing, unreadable or of another size than its window
 //   no-title            a window [Window Titles] does not name: the simulator's menu does not list it
 //   unreachable-window  a window hidden at start that no gauge opens or toggles and no title lists
+//   empty-window        a window with neither a gauge nor a background: opened, it shows nothing
 //   undeclared-window   a window id a gauge opens, closes or toggles that no window has as ident
 //   outside-window      a gauge that reaches past its window's edges
 //   overlapping-areas   two gauges' mouse areas over one another: only the upper one takes clicks
@@ -327,7 +328,7 @@ private:
         }
         // Each gauge once, however many lines place it.
         std::map<std::pair<std::filesystem::path, std::string>, std::vector<WindowRequest>> requests;
-        std::set<std::uint32_t> opened;
+        std::map<std::uint32_t, std::string> opened;  // each window a gauge shows, with the first that does
         for (const Placed& placed : placed_) {
             const auto key = std::pair{placed.moduleFile, placed.gaugeName};
             auto known = requests.find(key);
@@ -342,7 +343,11 @@ private:
             }
             std::set<std::tuple<WindowCall, std::uint32_t>> told;
             for (const WindowRequest& request : known->second) {
-                if (request.call != WindowCall::Close) opened.insert(request.window);
+                if (request.call != WindowCall::Close) {
+                    opened.emplace(request.window, placed.placement->key + "=" + placed.name + " (line " +
+                                                       std::to_string(placed.placement->line) + ") " + verbOf(request.call) +
+                                                       " it " + request.when);
+                }
                 if (declared.contains(request.window) || !told.emplace(request.call, request.window).second) continue;
                 add(placed.placement->line, "undeclared-window",
                     placed.placement->key + "=" + placed.name + " " + verbOf(request.call) + " window " +
@@ -354,6 +359,12 @@ private:
             if (!isPanelWindow(window)) continue;
             const auto id = windowNumber(window.ident);
             const bool reachable = visibleAtStart(window) || (id && opened.contains(*id));
+            if (window.gauges.empty() && window.backgrounds().empty()) {
+                const auto opener = id ? opened.find(*id) : opened.end();
+                add(window.line, "empty-window",
+                    "[" + window.section + "] holds neither a gauge nor a background: " +
+                        (opener != opened.end() ? opener->second + ", and shows nothing" : std::string("shown, it shows nothing")));
+            }
             if (!window.title.empty()) continue;
             if (reachable) {
                 add(window.line, "no-title",
