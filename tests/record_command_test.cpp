@@ -131,6 +131,27 @@ TEST(GaugehostRecord, EachCycleIsAFrameAtEighteenASecondMatchingTheStills) {
         const auto difference = gaugehost::render::compareImages(expected, frameOfCycle(decoded, cycle), tolerance.levels);
         EXPECT_TRUE(difference.within(tolerance)) << still << ": " << difference.text();
     }
+    // Past the first, each frame keeps only the rectangle that changed: the lamps and the lever,
+    // never the whole gauge again.
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        const WebPData data{bytes.data(), bytes.size()};
+        WebPDemuxer* demuxer = WebPDemux(&data);
+        ASSERT_NE(demuxer, nullptr);
+        const auto canvasPixels = WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_WIDTH) * WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_HEIGHT);
+        WebPIterator frame;
+        ASSERT_TRUE(WebPDemuxGetFrame(demuxer, 1, &frame));
+        EXPECT_EQ(static_cast<std::uint32_t>(frame.width * frame.height), canvasPixels);
+        int later = 0;
+        while (WebPDemuxNextFrame(&frame)) {
+            ++later;
+            EXPECT_LT(static_cast<std::uint32_t>(frame.width * frame.height), canvasPixels / 4) << "frame " << frame.frame_num;
+        }
+        EXPECT_GT(later, 0);
+        WebPDemuxReleaseIterator(&frame);
+        WebPDemuxDelete(demuxer);
+    }
     // The lever moves between the two stills, so the frames are not all one picture.
     const auto moved = gaugehost::render::compareImages(frameOfCycle(decoded, 2), frameOfCycle(decoded, kGearCycles - 1), 2);
     EXPECT_GT(moved.count, 0);
