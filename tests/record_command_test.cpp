@@ -181,6 +181,10 @@ TEST(GaugehostRecord, SpeedFromToAndCaptionsShapeTheFrames) {
     EXPECT_EQ(last.width(), std::lround(still.width() * 0.5));
     // The caption's band lies under the picture.
     EXPECT_GT(last.height(), std::lround(still.height() * 0.5));
+    // The click on the first line recorded is marked from the first frame, where it lands at half the size.
+    const Rgba onRing = decoded.frames.front().image.at(367 / 2 + 6, 100 / 2);
+    EXPECT_GT(onRing.r, 200);
+    EXPECT_LT(onRing.g, 140);
 }
 
 TEST(GaugehostRecord, TheMainPanelByDefaultWithTheScenariosGaugesInTheirPlaces) {

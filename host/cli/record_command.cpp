@@ -97,7 +97,7 @@ public:
                                .background = std::move(laidOut.background), .gauges = {}};
         for (const PlacedGauge& placed : laidOut.gauges) {
             if (placed.gauge == nullptr) continue;
-            places_.push_back({.gauge = nullptr, .name = placed.name, .x = scaled(placed.x), .y = scaled(placed.y),
+            places_.push_back({.gauge = nullptr, .name = placed.name, .x = scaledPlace(placed.x), .y = scaledPlace(placed.y),
                                .width = scaled(placed.width), .height = scaled(placed.height)});
             placeAliases_.push_back(placed.gauge->alias());
         }
@@ -105,17 +105,18 @@ public:
     }
     void takeGauge(std::string alias) { gaugeAlias_ = std::move(alias); }
 
-    void beforeStep(PanelHost& host, int line, std::string_view text) {
+    void beforeStep(int line, std::string_view text) {
         recording_ = line >= from_ && (to_ == 0 || line <= to_);
         const std::string shown = captionOf(text);
         const std::string word = shown.substr(0, shown.find_first_of(" \t"));
         if (word != "cycle" && word != "hold" && word != "expect" && !shown.empty()) caption_ = shown;
-        if (word == "click" || word == "press" || word == "drag" || word == "move") markClick(host, word, shown, line);
+        if (word == "click" || word == "press" || word == "drag" || word == "move") takeClick(word, shown, line);
     }
 
     void afterCycle(PanelHost& host) {
         if (!recording_) return;
         if (!canvas_) setUp(host);
+        if (click_) markClick(host);
         const bool changed = !canvas_->update(host.activeSelection()).empty();
         const bool marked = markFrames_ > 0 || host.buttonHeld();
         const bool overlayChanged = marked != wasMarked_ || marked || caption_ != shownCaption_;
@@ -124,7 +125,6 @@ public:
             if (marked && mark_) drawMark(frame, mark_->first, mark_->second, std::max(6.0, kMarkRadius * scale_));
             if (captions_) drawCaption(frame);
             animation_->add(frame, timestamp(frames_));
-            ++added_;
         }
         wasMarked_ = marked;
         shownCaption_ = caption_;
@@ -133,14 +133,15 @@ public:
     }
 
     int frames() const { return frames_; }
-    int added() const { return added_; }
     int width() const { return width_; }
     int height() const { return height_; }
     int timestamp(int frame) const { return static_cast<int>(std::lround(frame * 1000.0 / (kRecordedFramesPerSecond * speed_))); }
     std::vector<std::uint8_t> finish() { return animation_->finish(timestamp(frames_)); }
 
 private:
-    int scaled(int value) const { return std::max(1, static_cast<int>(std::lround(value * scale_))); }
+    // A size stays at least a pixel; a place may be 0.
+    int scaled(int value) const { return std::max(1, scaledPlace(value)); }
+    int scaledPlace(int value) const { return static_cast<int>(std::lround(value * scale_)); }
 
     static const GaugeInstance* instanceNamed(PanelHost& host, std::string_view alias) {
         for (const auto& instance : host.instances()) {
@@ -204,30 +205,34 @@ private:
         checkDrawable(width_, std::int64_t{height_} + (captions_ ? kCaptionBand : 0), "the recording");
     }
 
-    void markClick(PanelHost& host, const std::string& word, const std::string& line, int lineNumber) {
+    // Where the click, press or drag of the line lands: marked at the next frame, when the gauge
+    // has its place on the picture.
+    void takeClick(const std::string& word, const std::string& line, int lineNumber) {
         std::vector<scenario::Token> tokens;
         try {
             tokens = scenario::tokenize(line, {"", lineNumber, 1});
         } catch (const scenario::ScenarioFault&) {
             return;  // the step's own reading has refused it already
         }
-        std::vector<double> numbers;
-        std::size_t first = word == "move" ? 1 : 2;
+        const std::size_t first = word == "move" ? 1 : 2;
         if (word != "move" && tokens.size() > 1) clickedAlias_ = tokens[1].text;
+        std::vector<double> numbers;
         for (std::size_t i = first; i < tokens.size(); ++i) {
-            if (tokens[i].text == ",") continue;
-            numbers.push_back(std::strtod(tokens[i].text.c_str(), nullptr));
+            if (tokens[i].text != ",") numbers.push_back(std::strtod(tokens[i].text.c_str(), nullptr));
         }
-        if (numbers.size() < 2) return;
-        const double x = numbers[numbers.size() - 2], y = numbers.back();
-        const GaugeInstance* gauge = instanceNamed(host, clickedAlias_);
+        if (numbers.size() >= 2) click_ = {clickedAlias_, numbers[numbers.size() - 2], numbers.back()};
+    }
+
+    void markClick(PanelHost& host) {
+        const GaugeInstance* gauge = instanceNamed(host, click_->alias);
         mark_.reset();
         for (const Shown& shown : shown_) {
             if (shown.gauge != gauge) continue;
-            mark_ = {shown.x + (x + 0.5) * shown.width / gauge->width(), shown.y + (y + 0.5) * shown.height / gauge->height()};
+            mark_ = {shown.x + (click_->x + 0.5) * shown.width / gauge->width(), shown.y + (click_->y + 0.5) * shown.height / gauge->height()};
             markFrames_ = kMarkFrames;
             break;
         }
+        click_.reset();
     }
 
     Image framed(const Image& picture) const {
@@ -260,10 +265,15 @@ private:
     bool recording_ = false;
     std::string caption_, shownCaption_;
     std::string clickedAlias_;
+    struct Click {
+        std::string alias;
+        double x, y;  // gauge pixels
+    };
+    std::optional<Click> click_;
     std::optional<std::pair<double, double>> mark_;
     int markFrames_ = 0;
     bool wasMarked_ = false;
-    int frames_ = 0, added_ = 0;
+    int frames_ = 0;
 };
 
 // The file is written whole beside its name, then renamed over it.
@@ -345,7 +355,7 @@ std::optional<int> RecordCommand::run(const ModuleFolders& moduleFolders) const 
         writePng(GaugeRenderer().draw(gauge, host.activeSelection()), png);
     };
     options.checkImage = gaugeImageChecker();
-    options.beforeStep = [&](PanelHost& host, int line, std::string_view text) { recorder.beforeStep(host, line, text); };
+    options.beforeStep = [&](int line, std::string_view text) { recorder.beforeStep(line, text); };
     options.afterCycle = [&](PanelHost& host) { recorder.afterCycle(host); };
     const ScenarioResult result = runScenarioFile(scenario_, options, std::cerr);
     if (std::ranges::any_of(result.checks, [](const ScenarioCheck& check) { return check.error; })) {

@@ -77,7 +77,7 @@ ScenarioResult runScenario(std::string_view text, const std::string& fileName, c
     Runner run(options, report);
     for (auto& [at, step, line] : steps) {
         try {
-            if (options.beforeStep) options.beforeStep(run.host, at.line, line);
+            if (options.beforeStep) options.beforeStep(at.line, line);
             step(run);
         } catch (const std::exception& error) {
             return fail(at, error.what(), std::move(run.result));

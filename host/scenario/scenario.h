@@ -54,7 +54,7 @@ struct ScenarioOptions {
     bool verbose = false;
     // A recording follows the run: called before each step with its line number and its line as
     // written, and after each update cycle the steps run. Empty for a plain run.
-    std::function<void(PanelHost&, int line, std::string_view text)> beforeStep;
+    std::function<void(int line, std::string_view text)> beforeStep;
     std::function<void(PanelHost&)> afterCycle;
 };
 
