@@ -135,6 +135,30 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedMistake{"no_size", {{13, ""}}, "window-size", 11, "neither size_mm nor a background"}),
     [](const testing::TestParamInfo<PlantedMistake>& info) { return std::string(info.param.name); });
 
+TEST(GaugehostCheck, WindowsTheStartUpSequenceOpensAreHeldAgainstTheDeclaredOnes) {
+    // OpenPanel opens and closes 20, 25, 1100, 1110, 50 and 200 and leaves 0 and 65 open; 1110 is not declared.
+    const auto folder = folderFor("start_up");
+    std::ofstream out(folder / "panel.cfg");
+    out << "[Window Titles]\n";
+    const int idents[] = {0, 20, 25, 1100, 50, 200, 65};
+    for (int i = 0; i < 7; ++i) out << "Window0" << i << "=Window " << idents[i] << "\n";
+    // Each window holds a lamp, the main panel (line 13) the start-up sequence.
+    for (int i = 0; i < 7; ++i) {
+        out << "[Window0" << i << "]\nident=" << idents[i] << "\nsize_mm=100,100\nvisible=" << (i == 0) << "\n"
+            << (i == 0 ? "gauge00=VeskarZ3V2!OpenPanel, 0, 0, 10\n" : "gauge00=VeskarZ3V7!LowVolt, 0, 0, 40\n");
+    }
+    out.close();
+    const Outcome outcome = gaugehost("check '" + (folder / "panel.cfg").string() + "' --json");
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    const auto report = nlohmann::json::parse(outcome.out);
+    ASSERT_EQ(report["findings"].size(), 1u) << outcome.out;
+    EXPECT_EQ(report["findings"][0]["kind"], "undeclared-window");
+    EXPECT_EQ(report["findings"][0]["line"], 13);
+    EXPECT_EQ(report["findings"][0]["message"],
+              "gauge00=VeskarZ3V2!OpenPanel opens window 1110 at start-up (and calls it 1 more time), but no [WindowNN] has "
+              "ident=1110: in the simulator that does nothing");
+}
+
 TEST(GaugehostCheck, TheCleanConfigurationHasNoFindings) {
     const Outcome outcome = gaugehost("check '" + writeConfig("clean", {}).string() + "'");
     EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;

@@ -20,7 +20,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <tuple>
 
 #include "base/host_error.h"
 #include "base/nearest_names.h"
@@ -341,18 +340,27 @@ private:
                 }
                 known = requests.emplace(key, std::move(found)).first;
             }
-            std::set<std::tuple<WindowCall, std::uint32_t>> told;
+            // One finding a window: its first call, and how many more the gauge makes to it.
+            std::map<std::uint32_t, std::pair<const WindowRequest*, int>> undeclared;
+            std::vector<std::uint32_t> order;
             for (const WindowRequest& request : known->second) {
                 if (request.call != WindowCall::Close) {
                     opened.emplace(request.window, placed.placement->key + "=" + placed.name + " (line " +
                                                        std::to_string(placed.placement->line) + ") " + verbOf(request.call) +
                                                        " it " + request.when);
                 }
-                if (declared.contains(request.window) || !told.emplace(request.call, request.window).second) continue;
+                if (declared.contains(request.window)) continue;
+                auto [entry, first] = undeclared.try_emplace(request.window, &request, 0);
+                if (first) order.push_back(request.window);
+                else ++entry->second.second;
+            }
+            for (std::uint32_t window : order) {
+                const auto& [request, more] = undeclared.at(window);
                 add(placed.placement->line, "undeclared-window",
-                    placed.placement->key + "=" + placed.name + " " + verbOf(request.call) + " window " +
-                        std::to_string(request.window) + " " + request.when + ", but no [WindowNN] has ident=" +
-                        std::to_string(request.window) + ": in the simulator that does nothing");
+                    placed.placement->key + "=" + placed.name + " " + verbOf(request->call) + " window " + std::to_string(window) +
+                        " " + request->when +
+                        (more > 0 ? " (and calls it " + std::to_string(more) + (more == 1 ? " more time" : " more times") + ")" : "") +
+                        ", but no [WindowNN] has ident=" + std::to_string(window) + ": in the simulator that does nothing");
             }
         }
         for (const PanelWindow& window : config_.windows) {
