@@ -132,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedMistake{"background_size", {{10, "file=small.bmp"}}, "background", 5, "is 40x30 but the window 400x300"},
         PlantedMistake{"empty", {{15, ""}}, "empty-window", 11,
                        "holds neither a gauge nor a background: gauge00=VeskarZ3V5!GearPos (line 9) toggles it when its area"},
-        PlantedMistake{"no_size", {{13, ""}}, "window-size", 11, "neither size_mm nor a background"}),
+        PlantedMistake{"no_height", {{13, "size_mm=444"}}, "window-size", 11, "neither size_mm with a width and a height"},
+        PlantedMistake{"too_large", {{9, "gauge00=VeskarZ3V5!GearPos, 10, 10, 9000"}}, "layout", 9, "larger than the bench draws"},
+        PlantedMistake{"no_size", {{13, ""}}, "window-size", 11, "neither size_mm with a width and a height nor a background"}),
     [](const testing::TestParamInfo<PlantedMistake>& info) { return std::string(info.param.name); });
 
 TEST(GaugehostCheck, WindowsTheStartUpSequenceOpensAreHeldAgainstTheDeclaredOnes) {

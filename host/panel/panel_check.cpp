@@ -4,7 +4,7 @@
 //   unknown-gauge       a gauge its module does not have, with the nearest names
 //   name-case           a module or gauge name that matches only in another case
 //   layout              a window or gauge the bench cannot lay out (too large, a module that fails)
-//   window-size         a window with neither size_mm nor a background to take its size from
+//   window-size         a window whose height neither size_mm nor a background gives
 //   background          a background bitmap missing, unreadable or of another size than its window
 //   no-title            a window [Window Titles] does not name: the simulator's menu does not list it
 //   unreachable-window  a window hidden at start that no gauge opens or toggles and no title lists
@@ -166,14 +166,18 @@ private:
         findings_.push_back({.line = line, .kind = kind, .message = std::move(message), .warning = false});
     }
 
-    // The reader's warnings read "<file>:<line>: <what>".
-    void addWarning(const std::string& warning) {
-        std::string_view rest(warning);
-        rest.remove_prefix(std::min(rest.size(), config_.fileName.size() + 1));
+    // The reader's warnings and the layout's errors read "<file>:<line>: <what>".
+    std::pair<int, std::string> located(std::string_view text) const {
+        if (text.starts_with(config_.fileName + ":")) text.remove_prefix(config_.fileName.size() + 1);
         int line = 0;
-        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), line);
-        if (error == std::errc{} && end + 2 <= rest.data() + rest.size()) rest = std::string_view(end + 2, rest.data() + rest.size() - end - 2);
-        findings_.push_back({.line = line, .kind = "configuration", .message = std::string(rest), .warning = true});
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), line);
+        if (error != std::errc{} || !std::string_view(end, text.data() + text.size()).starts_with(": ")) return {0, std::string(text)};
+        return {line, std::string(end + 2, text.data() + text.size())};
+    }
+
+    void addWarning(const std::string& warning) {
+        auto [line, what] = located(warning);
+        findings_.push_back({.line = line, .kind = "configuration", .message = std::move(what), .warning = true});
     }
 
     bool isKnownModule(const std::string& name) const {
@@ -190,11 +194,8 @@ private:
             try {
                 laidOut = layout.layOut(window);
             } catch (const HostError& error) {
-                std::string message = error.what();
-                // The layout's errors begin with the file and line they stand at.
-                addWarning(message);
-                findings_.back().kind = "layout";
-                findings_.back().warning = false;
+                auto [line, what] = located(error.what());
+                add(line, "layout", std::move(what));
                 continue;
             }
             checkSize(window, laidOut);
@@ -206,8 +207,9 @@ private:
         const std::string where = "[" + window.section + "]: ";
         sizes_[&window] = {0, 0, laidOut.width, laidOut.height};
         const auto backgrounds = window.backgrounds();
-        if (!window.width && backgrounds.empty()) {
-            add(window.line, "window-size", where + "has neither size_mm nor a background bitmap to take its size from");
+        if (!window.height && backgrounds.empty()) {
+            add(window.line, "window-size",
+                where + "has neither size_mm with a width and a height nor a background bitmap to take its size from");
         }
         const std::filesystem::path folder = config_.folder().empty() ? std::filesystem::path(".") : config_.folder();
         bool found = false;
