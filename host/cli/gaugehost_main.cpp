@@ -1,6 +1,6 @@
 // cli/: the gaugehost program (here) and its subcommands' glue: module_listing, drawing_commands,
-// serve_command. May use every folder of the host; the serving subcommand exists in the native build
-// only.
+// serve_command, check_command, record_command. May use every folder of the host; `record` exists
+// in the native build only.
 //
 // gaugehost: the bench host's command line.
 #include <CLI/CLI.hpp>
@@ -35,6 +35,8 @@
 #include "scenario/image_compare.h"
 #include "scenario/scenario.h"
 
+#include "cli/check_command.h"
+#include "cli/record_command.h"
 #include "cli/serve_command.h"
 
 namespace {
@@ -283,6 +285,8 @@ int main(int argc, char** argv) {
     // The drawing commands render, panel and sheet, and the live bench.
     gaugehost::render::DrawingCommands drawing(app);
     gaugehost::serve::ServeCommand serve(app, defaultPanelConfig());
+    gaugehost::render::CheckCommand check(app);
+    gaugehost::render::RecordCommand record(app, defaultPanelConfig());
 
     try {
         app.parse(argc, argv);
@@ -309,6 +313,8 @@ int main(int argc, char** argv) {
         }
         if (auto drawn = drawing.run(folders)) return *drawn;
         if (auto served = serve.run(folders)) return *served;
+        if (auto checked = check.run(folders)) return *checked;
+        if (auto recorded = record.run(folders)) return *recorded;
     } catch (const std::exception& error) {
         std::cerr << "gaugehost: " << error.what() << '\n';
         return 1;

@@ -40,15 +40,6 @@ int proportional(int width, int pictureHeight, int pictureWidth) {
     return std::max(1, static_cast<int>(std::lround(static_cast<double>(width) * pictureHeight / pictureWidth)));
 }
 
-// A file named as Windows names it: backslashes between folders, its last name in any case.
-std::optional<std::filesystem::path> fileInAnyCase(const std::filesystem::path& folder, std::string name) {
-    std::replace(name.begin(), name.end(), '\\', '/');
-    const std::filesystem::path file = folder / name;
-    const auto found = entryInAnyCase(file.parent_path(), file.filename().string());
-    std::error_code error;
-    if (found && std::filesystem::is_regular_file(*found, error)) return found;
-    return std::nullopt;
-}
 
 Bitmap readBitmapFile(const std::filesystem::path& file) {
     std::error_code error;
@@ -214,6 +205,15 @@ void drawAreaMarks(Image& image, OverlayMarks& overlay, const PlacedGauge& place
 }
 
 }  // namespace
+
+std::optional<std::filesystem::path> fileInAnyCase(const std::filesystem::path& folder, std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const std::filesystem::path file = folder / name;
+    const auto found = entryInAnyCase(file.parent_path(), file.filename().string());
+    std::error_code error;
+    if (found && std::filesystem::is_regular_file(*found, error)) return found;
+    return std::nullopt;
+}
 
 PanelLayout::PanelLayout(PanelHost& host, ModuleFolders moduleFolders, const PanelConfig& config,
                          std::vector<std::string> providedModules)

@@ -33,6 +33,10 @@ struct WindowLayout {
     std::vector<PlacedGauge> gauges;
 };
 
+// A file the configuration names as Windows names it (backslashes between folders, its last name
+// in any case) in that folder; nullopt when there is no such regular file.
+std::optional<std::filesystem::path> fileInAnyCase(const std::filesystem::path& folder, std::string name);
+
 // Lays out the windows of one configuration on one host: finds the modules (in the module
 // folders, then beside the configuration) and the background bitmaps, creates the gauges and
 // sizes everything. What it passes over becomes a warning.

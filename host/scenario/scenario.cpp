@@ -49,7 +49,12 @@ ScenarioResult runScenario(std::string_view text, const std::string& fileName, c
         return result;
     };
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
-    std::vector<std::pair<Location, Step>> steps;
+    struct ReadStep {
+        Location at;
+        Step step;
+        std::string line;  // as written, for a recording's captions
+    };
+    std::vector<ReadStep> steps;
     std::set<std::string> aliases;
     std::istringstream lines{std::string(text)};
     int lineNumber = 0;
@@ -62,7 +67,7 @@ ScenarioResult runScenario(std::string_view text, const std::string& fileName, c
             LineReader reader(std::move(tokens), at, aliases);
             // Where the step starts, taken before its reader moves on: the step's errors stand there.
             const Location start = reader.here();
-            steps.emplace_back(start, readCommand(reader));
+            steps.push_back({start, readCommand(reader), line});
         }
     } catch (const ScenarioFault& fault) {
         return fail(fault.at, fault.what(), {});
@@ -70,8 +75,9 @@ ScenarioResult runScenario(std::string_view text, const std::string& fileName, c
     if (steps.empty()) return fail({fileName, 1, 1}, "the scenario holds no command", {});
 
     Runner run(options, report);
-    for (auto& [at, step] : steps) {
+    for (auto& [at, step, line] : steps) {
         try {
+            if (options.beforeStep) options.beforeStep(at.line, line);
             step(run);
         } catch (const std::exception& error) {
             return fail(at, error.what(), std::move(run.result));

@@ -52,6 +52,10 @@ struct ScenarioOptions {
     std::filesystem::path scenarioFolder;
     // Every expectation that holds is reported too.
     bool verbose = false;
+    // A recording follows the run: called before each step with its line number and its line as
+    // written, and after each update cycle the steps run. Empty for a plain run.
+    std::function<void(int line, std::string_view text)> beforeStep;
+    std::function<void(PanelHost&)> afterCycle;
 };
 
 // Scenario files larger than this are refused unread.

@@ -65,7 +65,7 @@ Step tick(LineReader& in, const Location&, const std::string&) {
 Step cycle(LineReader& in, const Location&, const std::string&) {
     const int cycles = in.atEnd() ? 1 : in.count("a number of cycles");
     in.end();
-    return [=](Runner& run) { run.host.runCycles(cycles); };
+    return [=](Runner& run) { run.runCycles(cycles); };
 }
 
 Step code(LineReader& in, const Location&, const std::string&) {
@@ -97,7 +97,7 @@ Step hold(LineReader& in, const Location&, const std::string&) {
     in.end();
     return [=](Runner& run) {
         requireHeldButton(run);
-        run.host.runCycles(cycles);
+        run.runCycles(cycles);
     };
 }
 

@@ -52,6 +52,15 @@ struct Runner {
         return state;
     }
 
+    // The update cycles of `cycle` and `hold`, one at a time when a recording follows them.
+    void runCycles(int count) {
+        if (!options.afterCycle) return host.runCycles(count);
+        for (int cycle = 0; cycle < count; ++cycle) {
+            host.runCycles(1);
+            options.afterCycle(host);
+        }
+    }
+
     void check(bool held, const Location& at, const std::string& expected, const std::string& actual) {
         result.checks.push_back({.where = at.text(), .expected = expected, .got = held ? "" : actual, .error = false, .image = {}});
         if (held) {
