@@ -112,6 +112,21 @@ inline std::int64_t fixedOf(double value) {
     return static_cast<std::int64_t>(value * static_cast<double>(kOneTexel) + (value < 0 ? -0.5 : 0.5));
 }
 
+// Whether every texel coordinate the mapping gives over the area, and each step from one pixel to
+// the next, keeps far inside the fixed-point range, so that no sum of them can overflow. Beyond it
+// (a picture shrunk to far below a texel a pixel) nothing is drawn.
+bool inFixedRange(const Affine& m, const Rect& area) {
+    constexpr double kFar = 1 << 30;  // texels; the fixed point holds 2^47
+    const auto near = [&](double value) { return std::abs(value) < kFar; };
+    if (!(near(m.ux) && near(m.vx))) return false;
+    for (const int x : {area.left, area.right}) {
+        for (const int y : {area.top, area.bottom}) {
+            if (!(near(m.u0 + m.ux * x + m.uy * y) && near(m.v0 + m.vx * x + m.vy * y))) return false;
+        }
+    }
+    return true;
+}
+
 // A canvas coordinate bounded to what an int holds comfortably, for mappings far off the canvas.
 inline int boundedPixel(double value) { return static_cast<int>(std::clamp(value, -1e7, 1e7)); }
 
@@ -343,9 +358,11 @@ Rect sampledBounds(int width, int height, const Affine& m) {
 }
 
 void composeSampled(Image& target, const Picture& source, const Affine& m, const Rect& area, const Picture* coverage) {
-    Rect drawn = intersection(area, {0, 0, target.width(), target.height()});
+    // Only where the picture can show: the rest samples nothing, and a mapping no picture can be
+    // drawn at (NaN, infinities, folded flat) has no such place.
+    Rect drawn = intersection(intersection(area, {0, 0, target.width(), target.height()}), sampledBounds(source.width, source.height, m));
     if (coverage != nullptr) drawn = intersection(drawn, coverage->bounds());
-    if (drawn.empty() || source.width == 0 || source.height == 0) return;
+    if (drawn.empty() || !inFixedRange(m, drawn)) return;
     const std::int64_t endU = std::int64_t{source.width} << kFractionBits, endV = std::int64_t{source.height} << kFractionBits;
     const std::int64_t stepU = fixedOf(m.ux), stepV = fixedOf(m.vx);
     const int lastColumn = source.width - 1, lastRow = source.height - 1;
@@ -404,6 +421,27 @@ void copyRegion(Image& target, const Image& base, const Rect& area) {
     for (int y = copied.top; y < copied.bottom; ++y) {
         std::memcpy(&target.at(copied.left, y), &base.at(copied.left, y), static_cast<std::size_t>(copied.width()) * sizeof(Rgba));
     }
+}
+
+void Compositor::compose(Image& target, const Picture& picture, int dx, int dy, const Rect& clip) const {
+    render::compose(target, picture, dx, dy, clip);
+}
+
+void Compositor::composeSampled(Image& target, const Picture& source, const Affine& toSource, const Rect& area,
+                                const Picture* coverage) const {
+    render::composeSampled(target, source, toSource, area, coverage);
+}
+
+void Compositor::composeThrough(Image& target, const Picture& source, int dx, int dy, const Picture& coverage,
+                                const Rect& clip) const {
+    render::composeThrough(target, source, dx, dy, coverage, clip);
+}
+
+void Compositor::copyRegion(Image& target, const Image& base, const Rect& area) const { render::copyRegion(target, base, area); }
+
+const Compositor& ownCompositor() {
+    static const Compositor own;
+    return own;
 }
 
 }  // namespace gaugehost::render
