@@ -35,7 +35,6 @@ function(gauge_library name)
       target_sources(${name} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${name}.def")
     endif()
     set_target_properties(${name} PROPERTIES SUFFIX ".gau" RUNTIME_OUTPUT_DIRECTORY "${ARG_OUTPUT_DIR}")
-    target_link_options(${name} PRIVATE -Wl,--no-insert-timestamp)
     # Each function and table its own section, so the linker leaves out what nothing reaches.
     target_compile_options(${name} PRIVATE -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -fno-exceptions -Os)
     target_link_options(${name} PRIVATE -Wl,--gc-sections)
