@@ -472,8 +472,15 @@ const std::vector<Rect>& Canvas::update(std::optional<std::uint32_t> activeSelec
         }
     }
     if (!drawn_) {
-        // Everything: the base copied whole, every gauge over it.
-        image_ = spent_ ? std::move(base_) : base_;
+        // Everything: the base copied whole by the compositor (a vector's copy goes pixel by pixel),
+        // every gauge over it.
+        const Rect whole{0, 0, base_.width(), base_.height()};
+        if (spent_) {
+            image_ = std::move(base_);
+        } else {
+            if (image_.width() != whole.right || image_.height() != whole.bottom) image_ = Image(whole.right, whole.bottom);
+            compositor_->copyRegion(image_, base_, whole);
+        }
         damage_.assign(1, {0, 0, image_.width(), image_.height()});
         drawGauges(damage_.front());
         drawn_ = true;

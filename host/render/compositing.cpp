@@ -331,10 +331,25 @@ void compose(Image& target, const Picture& picture, int dx, int dy, const Rect& 
     const Rect moved{picture.left + dx, picture.top + dy, picture.left + dx + picture.width, picture.top + dy + picture.height};
     const Rect area = intersection(intersection(moved, clip), {0, 0, target.width(), target.height()});
     if (area.empty()) return;
+    const int width = area.width();
     for (int y = area.top; y < area.bottom; ++y) {
         const Texel* from = &picture.at(area.left - moved.left, y - moved.top);
         Rgba* to = &target.at(area.left, y);
-        for (int x = 0; x < area.width(); ++x) over(to[x], from[x]);
+        // Pictures are mostly runs of opaque texels, copied as they are (an opaque texel's bytes are
+        // the pixel's), and of transparent ones, passed over; only the texels between are blended.
+        for (int x = 0; x < width;) {
+            const std::uint8_t alpha = from[x].a;
+            int end = x + 1;
+            if (alpha == 255) {
+                while (end < width && from[end].a == 255) ++end;
+                std::memcpy(static_cast<void*>(to + x), from + x, static_cast<std::size_t>(end - x) * sizeof(Texel));
+            } else if (alpha != 0) {
+                over(to[x], from[x]);
+            } else {
+                while (end < width && from[end].a == 0) ++end;
+            }
+            x = end;
+        }
     }
 }
 

@@ -174,10 +174,10 @@ void copyBuffer(benchmark::State& state, std::size_t bytes) {
 void MemcpyOfMainPanelFramebuffer(benchmark::State& state) { copyBuffer(state, framebufferBytes()); }
 BENCHMARK(MemcpyOfMainPanelFramebuffer)->Unit(benchmark::kMicrosecond);
 
-// A memcpy of four times the last-level cache, from memory on every machine: the reference the
-// drawing goals use, scaled to the framebuffer's size, which does not move with the cache's size.
-constexpr std::size_t kCachesInMemoryBuffer = 4;
-std::size_t memoryBufferBytes() { return std::max(kCachesInMemoryBuffer * lastLevelCacheBytes(), std::size_t{64} << 20); }
+// A memcpy whose source and destination together span four times the last-level cache, from memory
+// on every machine: the reference the drawing goals use, scaled to the framebuffer's size, which does
+// not move with the cache's size.
+std::size_t memoryBufferBytes() { return std::max(2 * lastLevelCacheBytes(), std::size_t{64} << 20); }
 void MemcpyFromMemory(benchmark::State& state) { copyBuffer(state, memoryBufferBytes()); }
 BENCHMARK(MemcpyFromMemory)->Unit(benchmark::kMillisecond);
 

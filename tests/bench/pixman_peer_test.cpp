@@ -22,9 +22,14 @@ struct Drawing {
     Canvas canvas;
 };
 
+// The picture tests' tolerance, but for the rounding of pixman's bilinear weights, which have 7 bits
+// where ours have 12: on turned pictures' edges a few dozen pixels of a window may differ, by 4 levels
+// at most. A picture out of place, a clip or a damage rectangle wrong differs in thousands.
 void expectSameDrawing(const Image& ours, const Image& peer, const std::string& what) {
     const PixelDifference difference = compareImages(ours, peer, ImageTolerance::kDefaultLevels);
-    EXPECT_TRUE(difference.within({})) << what << ": " << difference.text();
+    const ImageTolerance tolerance{.levels = ImageTolerance::kDefaultLevels, .pixels = 200};
+    EXPECT_TRUE(difference.within(tolerance)) << what << ": " << difference.text();
+    EXPECT_LE(difference.largest, 4) << what << ": " << difference.text();
 }
 
 TEST(PixmanPeer, ComposesEveryWindowAsTheCanvasDoes) {
