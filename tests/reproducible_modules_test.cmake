@@ -8,7 +8,8 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --preset win32 -B "${WORK_DIR}" "-DGA
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "configuring the second build in ${WORK_DIR} failed:\n${output}")
 endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK_DIR}" --target ${MODULES}
+# Compiled anew, not taken from a compiler cache, which would hand back the first build's objects.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env CCACHE_DISABLE=1 "${CMAKE_COMMAND}" --build "${WORK_DIR}" --target ${MODULES}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "building the modules again in ${WORK_DIR} failed:\n${output}")
