@@ -46,6 +46,7 @@ fuzz: fuzz-build
 	@for target in $(FUZZ_TARGETS); do \
 	  echo "== $$target, $(FUZZ_SECONDS) s"; \
 	  build/fuzz/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=10 -rss_limit_mb=4096 \
+	    $$(cat build/fuzz/tests/fuzz/$$target.options 2>/dev/null) \
 	    -print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/fuzz-corpus/$$target > build/fuzz/$$target.log 2>&1; \
 	  status=$$?; \
 	  grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb|Done)|ERROR|SUMMARY' build/fuzz/$$target.log; \

@@ -104,8 +104,11 @@ void checkModuleStatePictures(const gaugehost::GaugeInstance& gauge) {
 
 enum class Step { SetVariable, Cycles, ServiceCode, Click, NamedVariable, GpsRecord, Draw, kMaxValue = Draw };
 
-// Steps an input takes at most: longer inputs add no new kind of state, only time.
-constexpr int kMostSteps = 64;
+// Steps an input takes at most: longer inputs add no new kind of state, only time (each cycle
+// updates all 77 gauges). The host, its gauges and the canvases stay from one input to the next, so
+// the fuzzer runs without its per-input leak check (-detect_leaks=0), which would count what they
+// keep as leaked.
+constexpr int kMostSteps = 16;
 
 }  // namespace
 
@@ -126,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case Step::Cycles: host.runCycles(input.ConsumeIntegralInRange(1, 4)); break;
+            case Step::Cycles: host.runCycles(input.ConsumeIntegralInRange(1, 2)); break;
             case Step::ServiceCode: {
                 auto& gauge = *gauges[input.ConsumeIntegralInRange<std::size_t>(0, gauges.size() - 1)];
                 host.sendServiceCode(gauge, input.ConsumeIntegral<std::uint32_t>(), input.ConsumeIntegral<std::uint32_t>());
