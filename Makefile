@@ -1,17 +1,27 @@
 # `make`: sets up, builds both builds, puts the .gau modules into dist/Gauges and prints their gauges,
 # and draws the sample panel's windows (dist/panel-<ident>.png) and a contact sheet of every gauge (dist/sheet.png).
 # `make test`: sets up, builds, and runs every test natively, under the sanitizers, under Wine, and each
-# fuzz target for a few seconds.
-# `make fuzz`: runs every fuzz target for FUZZ_SECONDS (60) each, growing its corpus in build/fuzz/fuzz-corpus.
+# fuzz target for a few seconds; the builds and test runs that do not wait for one another run side by
+# side, and the time each stage took is printed at the end.
+# `make fuzz`: runs every fuzz target for FUZZ_SECONDS (60) each, growing its corpus in build/fuzz/fuzz-corpus,
+# and prints each target's executions a second.
 # `make bench`: the benchmarks, with their goals.
-# `make release`: dist/VeskarZ3V-<version>.zip, what a panel developer on Windows downloads.
+# `make release`: dist/VeskarZ3V-<version>.zip, what a panel developer on Windows downloads, and its SHA-256
+# beside it (dist/VeskarZ3V-<version>.zip.sha256).
 SHELL := /bin/sh
 NATIVE := build/native
 PRESETS := native sanitize win32 fuzz
 FUZZ_SECONDS := 60
 FUZZ_TARGETS := scenario_fuzz panel_config_fuzz bitmap_fuzz pe_image_fuzz gauges_fuzz linkage_fuzz
 
-.PHONY: all setup native sanitize win32 fuzz-build fuzz bench test gauges drawings release clean
+STAGE_TIMES := build/stage-times
+
+.PHONY: all setup native sanitize win32 fuzz-build fuzz bench test test-stages test-native test-sanitize test-win32 \
+        test-fuzz gauges drawings release clean
+
+# $(call timed,<stage>,<command>): runs the command and notes how long it took in $(STAGE_TIMES).
+timed = start=$$(date +%s); $(2); status=$$?; mkdir -p build; \
+        echo "$$(( $$(date +%s) - start )) s  $(1)$$([ $$status -eq 0 ] || echo ', FAILED')" >> $(STAGE_TIMES); exit $$status
 
 all: win32 gauges drawings
 
@@ -19,29 +29,30 @@ setup:
 	@tools/setup-debian.sh win32
 
 native: setup
-	cmake --preset native
-	cmake --build --preset native
+	@$(call timed,native build,cmake --preset native >/dev/null && cmake --build --preset native)
 
 sanitize: setup
-	cmake --preset sanitize
-	cmake --build --preset sanitize
+	@$(call timed,sanitize build,cmake --preset sanitize >/dev/null && cmake --build --preset sanitize)
 
 # The Windows build draws its pictures with the native build's picture generators, one a module.
 win32: native
-	cmake --preset win32
-	cmake --build --preset win32
+	@$(call timed,win32 build,cmake --preset win32 >/dev/null && cmake --build --preset win32)
 
 # The fuzz targets seed their PE reader with the shipped modules, so the Windows build comes first.
 fuzz-build: setup win32
-	cmake --preset fuzz
-	cmake --build --preset fuzz
+	@$(call timed,fuzz build,cmake --preset fuzz >/dev/null && cmake --build --preset fuzz)
 
 fuzz: fuzz-build
 	@for target in $(FUZZ_TARGETS); do \
 	  echo "== $$target, $(FUZZ_SECONDS) s"; \
 	  build/fuzz/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=10 -rss_limit_mb=4096 \
-	    -print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/fuzz-corpus/$$target 2>&1 \
-	    | grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb|Done)|ERROR|SUMMARY' || exit 1; \
+	    $$(cat build/fuzz/tests/fuzz/$$target.options 2>/dev/null) \
+	    -print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/fuzz-corpus/$$target > build/fuzz/$$target.log 2>&1; \
+	  status=$$?; \
+	  grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb|Done)|ERROR|SUMMARY' build/fuzz/$$target.log; \
+	  rate=$$(sed -n 's/^stat::average_exec_per_sec: *//p' build/fuzz/$$target.log); \
+	  echo "$$target: $${rate:-?} executions a second (goal: at least 10000)"; \
+	  [ $$status -eq 0 ] || exit 1; \
 	done
 
 bench: native
@@ -60,11 +71,27 @@ release: win32
 	cmake -DSOURCE_DIR=$(CURDIR) -DNATIVE_DIR=$(CURDIR)/$(NATIVE) -DWIN32_DIR=$(CURDIR)/build/win32 \
 	  -DGAUGES_DIR=$(CURDIR)/dist/Gauges -DOUTPUT_DIR=$(CURDIR)/dist -P cmake/release.cmake
 
-test: win32 sanitize fuzz-build
-	ctest --preset native
-	ctest --preset sanitize
-	ctest --preset win32
-	ctest --preset fuzz
+# The Windows and fuzz builds wait for the native one (its picture generators); the rest runs side by
+# side, each stage's output kept together.
+test:
+	@mkdir -p build && rm -f $(STAGE_TIMES)
+	@start=$$(date +%s); $(MAKE) --no-print-directory -j4 --output-sync=recurse test-stages; status=$$?; \
+	  echo "== make test: time each stage took"; cat $(STAGE_TIMES); \
+	  echo "$$(( $$(date +%s) - start )) s  in all"; exit $$status
+
+test-stages: test-native test-sanitize test-win32 test-fuzz
+
+test-native: native
+	@$(call timed,native tests,ctest --preset native)
+
+test-sanitize: sanitize
+	@$(call timed,sanitize tests,ctest --preset sanitize)
+
+test-win32: win32
+	@$(call timed,win32 tests,ctest --preset win32)
+
+test-fuzz: fuzz-build
+	@$(call timed,fuzz tests,ctest --preset fuzz)
 
 clean:
 	rm -rf build dist

@@ -35,7 +35,12 @@ function(gauge_library name)
       target_sources(${name} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${name}.def")
     endif()
     set_target_properties(${name} PROPERTIES SUFFIX ".gau" RUNTIME_OUTPUT_DIRECTORY "${ARG_OUTPUT_DIR}")
-    target_link_options(${name} PRIVATE -Wl,--no-insert-timestamp)
+    # A base address of the module's own, from its name: the linker's automatic one comes from the
+    # output file's path, so that the same module built in another folder would differ.
+    string(SHA256 name_hash "${name}")
+    string(SUBSTRING "${name_hash}" 0 4 name_hash)
+    math(EXPR image_base "0x62000000 + (0x${name_hash} % 2048) * 0x10000" OUTPUT_FORMAT HEXADECIMAL)
+    target_link_options(${name} PRIVATE -Wl,--image-base=${image_base})
     # Each function and table its own section, so the linker leaves out what nothing reaches.
     target_compile_options(${name} PRIVATE -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -fno-exceptions -Os)
     target_link_options(${name} PRIVATE -Wl,--gc-sections)
@@ -116,11 +121,14 @@ function(gauge_module name)
     target_include_directories(${name} PRIVATE "${picture_dir}")
     # What ships carries no debugging sections; they are kept beside the build, and the shipped file
     # names them, for a debugger to find.
+    # objcopy stamps the files it writes with SOURCE_DATE_EPOCH, else the time it runs; here with
+    # GAUGE_PE_TIME_STAMP, and it computes their checksums from their content.
     set(symbol_file "${GAUGE_SYMBOL_DIR}/${name}.gau.debug")
+    set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${GAUGE_PE_TIME_STAMP} "${CMAKE_OBJCOPY}")
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E make_directory "${GAUGE_SYMBOL_DIR}"
-      COMMAND "${CMAKE_OBJCOPY}" --only-keep-debug "$<TARGET_FILE:${name}>" "${symbol_file}"
-      COMMAND "${CMAKE_OBJCOPY}" --strip-all "--add-gnu-debuglink=${symbol_file}" "$<TARGET_FILE:${name}>"
+      COMMAND ${objcopy} --only-keep-debug "$<TARGET_FILE:${name}>" "${symbol_file}"
+      COMMAND ${objcopy} --strip-all "--add-gnu-debuglink=${symbol_file}" "$<TARGET_FILE:${name}>"
       VERBATIM)
   endif()
   set_property(GLOBAL APPEND PROPERTY GAUGE_MODULES ${name})

@@ -60,11 +60,36 @@ if(NOT drawn EQUAL 0 OR NOT sheet EQUAL 0)
   message(FATAL_ERROR "release: drawing the panel with ${bench} failed")
 endif()
 
+# The archive is the same byte for byte from the same source: its files in one order, each with
+# the time of the last commit (or SOURCE_DATE_EPOCH) in UTC and the same permissions, and nothing
+# of the packing machine (zip -X: no owner, no times beyond the one).
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  execute_process(COMMAND git -C "${SOURCE_DIR}" log -1 --format=%ct OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE logged ERROR_QUIET)
+  if(NOT logged EQUAL 0 OR epoch STREQUAL "")
+    message(FATAL_ERROR "release: no time for the archive's files: ${SOURCE_DIR} is no git checkout; set SOURCE_DATE_EPOCH")
+  endif()
+endif()
+file(GLOB_RECURSE packed_files LIST_DIRECTORIES false RELATIVE "${stage}" "${root}/*")
+list(SORT packed_files)
+list(JOIN packed_files "\n" file_list)
+file(WRITE "${stage}/files.txt" "${file_list}\n")
+file(CHMOD_RECURSE "${root}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+     DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+execute_process(COMMAND touch -d "@${epoch}" ${packed_files} WORKING_DIRECTORY "${stage}" RESULT_VARIABLE touched)
+
 set(archive "${OUTPUT_DIR}/${name}.zip")
 file(REMOVE "${archive}")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${archive}" --format=zip "${name}" WORKING_DIRECTORY "${stage}" RESULT_VARIABLE packed)
-if(NOT packed EQUAL 0)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC zip -X -D -q "${archive}" -@ INPUT_FILE "${stage}/files.txt"
+                WORKING_DIRECTORY "${stage}" RESULT_VARIABLE packed)
+if(NOT touched EQUAL 0 OR NOT packed EQUAL 0)
   message(FATAL_ERROR "release: packing ${archive} failed")
 endif()
 file(REMOVE_RECURSE "${stage}")
+# Its SHA-256 beside it, in the form sha256sum -c reads, for a download to be checked against.
+file(SHA256 "${archive}" digest)
+file(WRITE "${archive}.sha256" "${digest}  ${name}.zip\n")
 message(STATUS "release: ${archive}")
+message(STATUS "release: SHA-256 ${digest} (in ${archive}.sha256)")

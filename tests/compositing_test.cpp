@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "render/compositing.h"
@@ -59,6 +60,34 @@ TEST(PlacingABitmap, MakesPureBlackTransparentOnlyWhenAsked) {
     const Placement exact{.originX = 0, .originY = 0, .scaleX = 1, .scaleY = 1, .clip = {0, 0, 2, 1}, .gaugeArea = {0, 0, 2, 1}};
     EXPECT_EQ(placePicture(bitmap, true, 0, 0, exact).texels, (std::vector<Texel>{{0, 0, 0, 0}, {0x10, 0x20, 0x30, 255}}));
     EXPECT_EQ(placePicture(bitmap, false, 0, 0, exact).texels, (std::vector<Texel>{{0, 0, 0, 255}, {0x10, 0x20, 0x30, 255}}));
+}
+
+// Sampling through a mapping draws only where the picture can show, and a mapping no picture can be
+// drawn at, or one whose coordinates leave the fixed point's range, draws nothing at all.
+TEST(SamplingThroughAMapping, DrawsNothingForAMappingBeyondWhatItCanHold) {
+    const Picture source = pictureOf(patterned(16, 16), false);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN(), huge = 1.797e308;
+    struct Case {
+        std::string name;
+        Affine mapping;
+        bool draws;
+    };
+    const Case cases[] = {
+        {"the picture moved by (4, 5)", {.u0 = -4, .ux = 1, .uy = 0, .v0 = -5, .vx = 0, .vy = 1}, true},
+        {"NaN", {.u0 = nan, .ux = 1, .uy = 0, .v0 = 0, .vx = 0, .vy = 1}, false},
+        {"an infinite step", {.u0 = 0, .ux = inf, .uy = 0, .v0 = 0, .vx = 0, .vy = 1}, false},
+        {"the largest double as origin", {.u0 = -huge, .ux = 1, .uy = 0, .v0 = huge, .vx = 0, .vy = 1}, false},
+        {"the largest double as step", {.u0 = 0, .ux = huge, .uy = 0, .v0 = 0, .vx = -huge, .vy = 1}, false},
+        {"a step of 2^40 texels a pixel", {.u0 = 0, .ux = 0x1p40, .uy = 0, .v0 = 0, .vx = 0, .vy = 0x1p40}, false},
+        {"folded flat", {.u0 = 0, .ux = 1, .uy = 1, .v0 = 0, .vx = 1, .vy = 1}, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Image target(40, 40, {9, 9, 9, 255});
+        const Image before = target;
+        composeSampled(target, source, each.mapping, {0, 0, 40, 40});
+        EXPECT_EQ(target.pixels() != before.pixels(), each.draws);
+    }
 }
 
 }  // namespace

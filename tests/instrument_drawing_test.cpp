@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -282,6 +283,30 @@ TEST_F(InstrumentDrawing, SettingCardShowsTheSettingInTheWindow) {
         const LabelSpot spot{kit::polar({154.5, 156.5}, 97.5, off), off, 0};
         EXPECT_EQ(readLabel(image, spot, {17, 7}, labels, [](const std::string&) { return 9.5; }), readout.substr(0, 4))
             << "setting " << setting;
+    }
+}
+
+// A card turned by the largest angles a double holds is drawn as far round as the angle says, the
+// angle taken modulo a whole turn, and nothing on the way overflows (the sanitizer build checks
+// each step): the card at ±1.797e308 degrees is the card at that angle's remainder of 360.
+TEST_F(InstrumentDrawing, CardTurnedByTheLargestAnglesShowsTheirRemainderOfAWholeTurn) {
+    struct Card {
+        const char* module;
+        const char* gauge;
+        gauge::HostVariableToken variable;
+    };
+    for (const Card card : {Card{"VeskarZ3VM", "Gyro", var::HEADING_INDICATOR_HEADING}, Card{"VeskarZ3VVFR", "Vor1", var::NAV1_SELECTED_COURSE}}) {
+        auto& instrument = create(card.module, card.gauge);
+        for (const double angle : {1.797e308, -1.797e308, std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()}) {
+            host.variables().set(card.variable, angle);
+            const Image far = draw(instrument);
+            host.variables().set(card.variable, std::fmod(angle, 360.0));
+            const Image near = draw(instrument);
+            host.variables().set(card.variable, 0);
+            const Image rest = draw(instrument);
+            EXPECT_TRUE(far.pixels() == near.pixels()) << card.gauge << " at " << angle;
+            EXPECT_FALSE(far.pixels() == rest.pixels()) << card.gauge << " at " << angle << " is drawn at rest";
+        }
     }
 }
 

@@ -23,6 +23,24 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf "${archives}" WORKING_DIREC
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "unpacking ${archives} failed")
 endif()
+# Packed again from the same source, the archive is the same byte for byte, and the SHA-256 written
+# beside it is the archive's.
+set(again "${WORK_DIR}/packed-again")
+file(MAKE_DIRECTORY "${again}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${SOURCE_DIR} -DNATIVE_DIR=${NATIVE_DIR} -DWIN32_DIR=${WIN32_DIR}
+                        -DGAUGES_DIR=${GAUGES_DIR} -DOUTPUT_DIR=${again} -P "${SOURCE_DIR}/cmake/release.cmake"
+                RESULT_VARIABLE result OUTPUT_QUIET)
+get_filename_component(archive_name "${archives}" NAME)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${archives}" "${again}/${archive_name}" RESULT_VARIABLE differs)
+if(NOT result EQUAL 0 OR NOT differs EQUAL 0)
+  message(FATAL_ERROR "packing the release twice gave two different archives: ${archives}, ${again}/${archive_name}")
+endif()
+file(SHA256 "${archives}" digest)
+file(READ "${archives}.sha256" written)
+if(NOT written STREQUAL "${digest}  ${archive_name}\n")
+  message(FATAL_ERROR "${archives}.sha256 holds '${written}', not the archive's SHA-256 ${digest}")
+endif()
+
 get_filename_component(name "${archives}" NAME_WLE)
 set(root "${unpacked}/${name}")
 

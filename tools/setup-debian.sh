@@ -3,7 +3,7 @@
 # Usage: tools/setup-debian.sh native|win32
 set -eu
 
-native="cmake ninja-build g++ pkg-config libcairo2-dev libimagequant-dev libcli11-dev nlohmann-json3-dev googletest fonts-dejavu-core libpng-dev libwebp-dev libfreetype-dev fonts-dseg libstb-dev clang libclang-rt-dev libbenchmark-dev libboost-dev chromium nodejs"
+native="cmake ninja-build ccache zip g++ pkg-config libcairo2-dev libimagequant-dev libcli11-dev nlohmann-json3-dev googletest fonts-dejavu-core libpng-dev libwebp-dev libfreetype-dev fonts-dseg libstb-dev clang libclang-rt-dev libbenchmark-dev libpixman-1-dev libboost-dev chromium nodejs"
 win32="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386"
 
 # Node.js from elsewhere brings its own npm; Debian's comes as a package of its own.

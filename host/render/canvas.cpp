@@ -65,10 +65,14 @@ Affine intoShrunk(Affine m, double shrink, const Picture& shrunkPicture) {
     return m;
 }
 
+// A turn in degrees as radians, first brought within one whole turn (exactly: fmod does not round),
+// so that any finite angle, however large, turns a picture as far as it says.
+double radians(double degrees) { return std::fmod(degrees, 360.0) * std::numbers::pi / 180.0; }
+
 // The needle picture turned clockwise on screen by `degrees` about its pivot, which lands on the
 // element's position.
 Affine needleMapping(const Placement& placement, const gauge::Element& element, double degrees) {
-    const double turn = std::fmod(degrees, 360.0) * std::numbers::pi / 180.0;
+    const double turn = radians(degrees);
     const double c = std::cos(turn), s = std::sin(turn);
     const ToGauge g = toGauge(placement);
     const double dx = g.bx - element.position.x, dy = g.by - element.position.y;
@@ -81,7 +85,7 @@ Affine needleMapping(const Placement& placement, const gauge::Element& element, 
 Affine spriteMapping(const Placement& placement, const gauge::SpriteElement& sprite, const ElementLook& look, int textureWidth,
                      int textureHeight) {
     const gauge::Element& element = sprite.common;
-    const double turn = look.angle * std::numbers::pi / 180.0;
+    const double turn = radians(look.angle);
     const double c = std::cos(turn), s = std::sin(turn);
     const double scaleX = sprite.textureScaleX, scaleY = sprite.textureScaleY;
     const ToGauge g = toGauge(placement);
@@ -402,23 +406,23 @@ void Canvas::drawElement(Placed& placed, std::size_t index, const Rect& clip) {
     const ElementState& state = placed.place.gauge->elements()[index];
     const Placement& placement = placed.placement;
     switch (state.kind) {
-        case gauge::kStaticImage: compose(image_, prepared.picture, 0, 0, clip); break;
+        case gauge::kStaticImage: compositor_->compose(image_, prepared.picture, 0, 0, clip); break;
         case gauge::kNeedle: {
             const Affine mapping = intoShrunk(needleMapping(placement, *state.element, look.angle), prepared.shrink, prepared.sampled());
-            composeSampled(image_, prepared.sampled(), mapping, intersection(prepared.bounds, clip));
+            compositor_->composeSampled(image_, prepared.sampled(), mapping, intersection(prepared.bounds, clip), nullptr);
             break;
         }
-        case gauge::kString: compose(image_, readout(placed, index, look), 0, 0, clip); break;
+        case gauge::kString: compositor_->compose(image_, readout(placed, index, look), 0, 0, clip); break;
         case gauge::kSlider: {
             const Moved moved = movedPicture(placed, index, look);
-            compose(image_, *moved.picture, moved.dx, moved.dy, clip);
+            compositor_->compose(image_, *moved.picture, moved.dx, moved.dy, clip);
             break;
         }
-        case gauge::kIcon: compose(image_, *prepared.icons[static_cast<std::size_t>(look.picture)], 0, 0, clip); break;
+        case gauge::kIcon: compositor_->compose(image_, *prepared.icons[static_cast<std::size_t>(look.picture)], 0, 0, clip); break;
         case gauge::kMovingImage: {
             const Moved moved = movedPicture(placed, index, look);
-            composeThrough(image_, *moved.picture, moved.dx, moved.dy, prepared.coverage, clip);
-            compose(image_, prepared.overlay, 0, 0, clip);
+            compositor_->composeThrough(image_, *moved.picture, moved.dx, moved.dy, prepared.coverage, clip);
+            compositor_->compose(image_, prepared.overlay, 0, 0, clip);
             break;
         }
         case gauge::kSprite:
@@ -426,15 +430,15 @@ void Canvas::drawElement(Placed& placed, std::size_t index, const Rect& clip) {
                 const auto& sprite = reinterpret_cast<const gauge::SpriteElement&>(*state.element);
                 const Affine mapping = intoShrunk(spriteMapping(placement, sprite, look, prepared.ownWidth, prepared.ownHeight),
                                                   prepared.shrink, prepared.sampled());
-                composeSampled(image_, prepared.sampled(), mapping, clip, &prepared.coverage);
+                compositor_->composeSampled(image_, prepared.sampled(), mapping, clip, &prepared.coverage);
             }
-            compose(image_, prepared.overlay, 0, 0, clip);
+            compositor_->compose(image_, prepared.overlay, 0, 0, clip);
             break;
     }
 }
 
 void Canvas::redraw(const Rect& area) {
-    copyRegion(image_, base_, area);
+    compositor_->copyRegion(image_, base_, area);
     drawGauges(area);
 }
 
@@ -468,8 +472,15 @@ const std::vector<Rect>& Canvas::update(std::optional<std::uint32_t> activeSelec
         }
     }
     if (!drawn_) {
-        // Everything: the base copied whole, every gauge over it.
-        image_ = spent_ ? std::move(base_) : base_;
+        // Everything: the base copied whole by the compositor (a vector's copy goes pixel by pixel),
+        // every gauge over it.
+        const Rect whole{0, 0, base_.width(), base_.height()};
+        if (spent_) {
+            image_ = std::move(base_);
+        } else {
+            if (image_.width() != whole.right || image_.height() != whole.bottom) image_ = Image(whole.right, whole.bottom);
+            compositor_->copyRegion(image_, base_, whole);
+        }
         damage_.assign(1, {0, 0, image_.width(), image_.height()});
         drawGauges(damage_.front());
         drawn_ = true;

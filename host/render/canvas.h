@@ -64,6 +64,9 @@ public:
     Image drawOnce(std::optional<std::uint32_t> activeSelection);
     // What the canvas keeps prepared: its gauges' placed pictures and the two images.
     std::size_t preparedBytes() const;
+    // Who lays the pictures on the image from now on: this system's own compositor unless a peer
+    // stands in (the benchmarks' pixman), which must outlive the canvas.
+    void useCompositor(const Compositor& compositor) { compositor_ = &compositor; }
 
 private:
     struct Prepared;
@@ -85,6 +88,7 @@ private:
 
     GaugeRenderer& renderer_;
     PictureStore& pictures_;
+    const Compositor* compositor_ = &ownCompositor();
     Image base_, image_;
     std::vector<Placed> placed_;
     bool drawn_ = false;

@@ -112,6 +112,21 @@ inline std::int64_t fixedOf(double value) {
     return static_cast<std::int64_t>(value * static_cast<double>(kOneTexel) + (value < 0 ? -0.5 : 0.5));
 }
 
+// Whether every texel coordinate the mapping gives over the area, and each step from one pixel to
+// the next, keeps far inside the fixed-point range, so that no sum of them can overflow. Beyond it
+// (a picture shrunk to far below a texel a pixel) nothing is drawn.
+bool inFixedRange(const Affine& m, const Rect& area) {
+    constexpr double kFar = 1 << 30;  // texels; the fixed point holds 2^47
+    const auto near = [&](double value) { return std::abs(value) < kFar; };
+    if (!(near(m.ux) && near(m.vx))) return false;
+    for (const int x : {area.left, area.right}) {
+        for (const int y : {area.top, area.bottom}) {
+            if (!(near(m.u0 + m.ux * x + m.uy * y) && near(m.v0 + m.vx * x + m.vy * y))) return false;
+        }
+    }
+    return true;
+}
+
 // A canvas coordinate bounded to what an int holds comfortably, for mappings far off the canvas.
 inline int boundedPixel(double value) { return static_cast<int>(std::clamp(value, -1e7, 1e7)); }
 
@@ -316,10 +331,25 @@ void compose(Image& target, const Picture& picture, int dx, int dy, const Rect& 
     const Rect moved{picture.left + dx, picture.top + dy, picture.left + dx + picture.width, picture.top + dy + picture.height};
     const Rect area = intersection(intersection(moved, clip), {0, 0, target.width(), target.height()});
     if (area.empty()) return;
+    const int width = area.width();
     for (int y = area.top; y < area.bottom; ++y) {
         const Texel* from = &picture.at(area.left - moved.left, y - moved.top);
         Rgba* to = &target.at(area.left, y);
-        for (int x = 0; x < area.width(); ++x) over(to[x], from[x]);
+        // Pictures are mostly runs of opaque texels, copied as they are (an opaque texel's bytes are
+        // the pixel's), and of transparent ones, passed over; only the texels between are blended.
+        for (int x = 0; x < width;) {
+            const std::uint8_t alpha = from[x].a;
+            int end = x + 1;
+            if (alpha == 255) {
+                while (end < width && from[end].a == 255) ++end;
+                std::memcpy(static_cast<void*>(to + x), from + x, static_cast<std::size_t>(end - x) * sizeof(Texel));
+            } else if (alpha != 0) {
+                over(to[x], from[x]);
+            } else {
+                while (end < width && from[end].a == 0) ++end;
+            }
+            x = end;
+        }
     }
 }
 
@@ -343,9 +373,11 @@ Rect sampledBounds(int width, int height, const Affine& m) {
 }
 
 void composeSampled(Image& target, const Picture& source, const Affine& m, const Rect& area, const Picture* coverage) {
-    Rect drawn = intersection(area, {0, 0, target.width(), target.height()});
+    // Only where the picture can show: the rest samples nothing, and a mapping no picture can be
+    // drawn at (NaN, infinities, folded flat) has no such place.
+    Rect drawn = intersection(intersection(area, {0, 0, target.width(), target.height()}), sampledBounds(source.width, source.height, m));
     if (coverage != nullptr) drawn = intersection(drawn, coverage->bounds());
-    if (drawn.empty() || source.width == 0 || source.height == 0) return;
+    if (drawn.empty() || !inFixedRange(m, drawn)) return;
     const std::int64_t endU = std::int64_t{source.width} << kFractionBits, endV = std::int64_t{source.height} << kFractionBits;
     const std::int64_t stepU = fixedOf(m.ux), stepV = fixedOf(m.vx);
     const int lastColumn = source.width - 1, lastRow = source.height - 1;
@@ -404,6 +436,27 @@ void copyRegion(Image& target, const Image& base, const Rect& area) {
     for (int y = copied.top; y < copied.bottom; ++y) {
         std::memcpy(&target.at(copied.left, y), &base.at(copied.left, y), static_cast<std::size_t>(copied.width()) * sizeof(Rgba));
     }
+}
+
+void Compositor::compose(Image& target, const Picture& picture, int dx, int dy, const Rect& clip) const {
+    render::compose(target, picture, dx, dy, clip);
+}
+
+void Compositor::composeSampled(Image& target, const Picture& source, const Affine& toSource, const Rect& area,
+                                const Picture* coverage) const {
+    render::composeSampled(target, source, toSource, area, coverage);
+}
+
+void Compositor::composeThrough(Image& target, const Picture& source, int dx, int dy, const Picture& coverage,
+                                const Rect& clip) const {
+    render::composeThrough(target, source, dx, dy, coverage, clip);
+}
+
+void Compositor::copyRegion(Image& target, const Image& base, const Rect& area) const { render::copyRegion(target, base, area); }
+
+const Compositor& ownCompositor() {
+    static const Compositor own;
+    return own;
 }
 
 }  // namespace gaugehost::render

@@ -95,7 +95,8 @@ Rect sampledBounds(int width, int height, const Affine& toSource);
 // Samples the source (its left and top ignored) bilinearly through the mapping for every pixel
 // of `area`, texels beyond the picture transparent, and lays the samples over the target. With a
 // coverage picture, each sample is first weighed by the coverage's alpha at that canvas pixel,
-// and pixels it does not cover are left alone.
+// and pixels it does not cover are left alone. A mapping no picture can be drawn at (NaN,
+// infinities, folded flat) or that takes the area's pixels beyond 2^30 texels draws nothing.
 void composeSampled(Image& target, const Picture& source, const Affine& toSource, const Rect& area,
                     const Picture* coverage = nullptr);
 
@@ -105,5 +106,22 @@ void composeThrough(Image& target, const Picture& source, int dx, int dy, const 
 
 // The region [area] of `base` copied into `target` (both of the same size).
 void copyRegion(Image& target, const Image& base, const Rect& area);
+
+// The four ways a canvas lays pictures on its image. This system's own are the functions above; a
+// peer compositor doing the same work can stand in for them (the benchmarks measure ours against
+// pixman so).
+class Compositor {
+public:
+    virtual ~Compositor() = default;
+    virtual void compose(Image& target, const Picture& picture, int dx, int dy, const Rect& clip) const;
+    virtual void composeSampled(Image& target, const Picture& source, const Affine& toSource, const Rect& area,
+                                const Picture* coverage) const;
+    virtual void composeThrough(Image& target, const Picture& source, int dx, int dy, const Picture& coverage,
+                                const Rect& clip) const;
+    virtual void copyRegion(Image& target, const Image& base, const Rect& area) const;
+};
+
+// This system's own compositor: the functions above.
+const Compositor& ownCompositor();
 
 }  // namespace gaugehost::render

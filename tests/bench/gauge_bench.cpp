@@ -1,13 +1,16 @@
 // How fast the gauges run and draw, measured in one run and set against goals as ratios:
 // one update cycle of every gauge of every module, a one-hour flight at 18 cycles a second, the main
 // panel window drawn (again whole, after one needle moved, after nothing changed, and the first
-// time) against a memcpy of the same framebuffer, the contact sheet and every window to PNG files
+// time) against a memcpy of the same framebuffer from memory, and against pixman composing the same
+// pictures at the same places, the contact sheet and every window to PNG files
 // against loading every module, a click, frames of the live bench and its memory with every
 // window open. Run by `make bench`; no test depends on a time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +19,7 @@
 
 #include <filesystem>
 
+#include "bench/pixman_compositor.h"
 #include "panel/panel_drawing.h"
 #include "render/canvas.h"
 #include "render/contact_sheet.h"
@@ -59,11 +63,18 @@ struct MainPanel {
     gaugehost::render::PictureStore pictures;
     gaugehost::render::Canvas canvas = gaugehost::render::windowCanvas(window, renderer, pictures);
 
-    MainPanel() {
+    explicit MainPanel(const gaugehost::render::Compositor& compositor = gaugehost::render::ownCompositor()) {
+        canvas.useCompositor(compositor);
         host.runCycles(1);
         canvas.update(std::nullopt);
     }
 };
+
+// The peer: pixman composing the same prepared pictures at the same places.
+const benchtest::PixmanCompositor& pixman() {
+    static const benchtest::PixmanCompositor peer;
+    return peer;
+}
 
 std::int64_t areaOf(const std::vector<gaugehost::render::Rect>& rects) {
     std::int64_t area = 0;
@@ -72,19 +83,20 @@ std::int64_t areaOf(const std::vector<gaugehost::render::Rect>& rects) {
 }
 
 // Every element drawn again from the prepared pictures.
-void FullRedrawOfMainPanel(benchmark::State& state) {
-    MainPanel panel;
+void FullRedrawOfMainPanel(benchmark::State& state, const gaugehost::render::Compositor& compositor) {
+    MainPanel panel(compositor);
     for (auto _ : state) {
         panel.canvas.redrawAll(std::nullopt);
         benchmark::DoNotOptimize(panel.canvas.image().pixels().data());
     }
     state.counters["pixels"] = static_cast<double>(panel.window.width) * panel.window.height;
 }
-BENCHMARK(FullRedrawOfMainPanel)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FullRedrawOfMainPanel, ours, gaugehost::render::ownCompositor())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FullRedrawOfMainPanel, pixman, pixman())->Unit(benchmark::kMicrosecond);
 
 // A cycle in which only the airspeed changes, and the canvas brought up to date.
-void MainPanelOneNeedleMoved(benchmark::State& state) {
-    MainPanel panel;
+void MainPanelOneNeedleMoved(benchmark::State& state, const gaugehost::render::Compositor& compositor) {
+    MainPanel panel(compositor);
     int frame = 0;
     std::int64_t redrawn = 0;
     for (auto _ : state) {
@@ -94,7 +106,8 @@ void MainPanelOneNeedleMoved(benchmark::State& state) {
     }
     state.counters["pixels redrawn"] = benchmark::Counter(static_cast<double>(redrawn), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(MainPanelOneNeedleMoved)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MainPanelOneNeedleMoved, ours, gaugehost::render::ownCompositor())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MainPanelOneNeedleMoved, pixman, pixman())->Unit(benchmark::kMicrosecond);
 
 // A cycle in which nothing any gauge of the main panel shows changes.
 void MainPanelNothingChanged(benchmark::State& state) {
@@ -126,17 +139,47 @@ void FirstDrawingOfMainPanel(benchmark::State& state) {
 }
 BENCHMARK(FirstDrawingOfMainPanel)->Unit(benchmark::kMillisecond);
 
-void MemcpyOfMainPanelFramebuffer(benchmark::State& state) {
+std::size_t framebufferBytes() {
     const MainPanel panel;
-    const std::size_t bytes = static_cast<std::size_t>(panel.window.width) * panel.window.height * sizeof(gaugehost::render::Rgba);
-    std::vector<unsigned char> from(bytes, 1), to(bytes);
+    return static_cast<std::size_t>(panel.window.width) * panel.window.height * sizeof(gaugehost::render::Rgba);
+}
+
+// The last-level cache's size, as the kernel reports it (index3 where there is one); 32 MiB when it
+// does not, more than any desktop processor's.
+std::size_t lastLevelCacheBytes() {
+    std::size_t largest = 0;
+    for (int index = 0; index < 8; ++index) {
+        std::ifstream file("/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(index) + "/size");
+        std::size_t size = 0;
+        char unit = 0;
+        if (!(file >> size)) continue;
+        file >> unit;
+        largest = std::max(largest, size * (unit == 'K' ? 1024 : unit == 'M' ? 1024 * 1024 : 1));
+    }
+    return largest > 0 ? largest : std::size_t{32} << 20;
+}
+
+// A memcpy of `bytes`, which stay in the caches when they fit.
+void copyBuffer(benchmark::State& state, std::size_t bytes) {
+    std::vector<unsigned char> from(bytes, 1), to(bytes, 2);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), bytes);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["MiB"] = static_cast<double>(bytes) / (1 << 20);
 }
+
+// The framebuffer's memcpy, from the caches it fits in: how fast this machine's caches copy.
+void MemcpyOfMainPanelFramebuffer(benchmark::State& state) { copyBuffer(state, framebufferBytes()); }
 BENCHMARK(MemcpyOfMainPanelFramebuffer)->Unit(benchmark::kMicrosecond);
+
+// A memcpy whose source and destination together span four times the last-level cache, from memory
+// on every machine: the reference the drawing goals use, scaled to the framebuffer's size, which does
+// not move with the cache's size.
+std::size_t memoryBufferBytes() { return std::max(2 * lastLevelCacheBytes(), std::size_t{64} << 20); }
+void MemcpyFromMemory(benchmark::State& state) { copyBuffer(state, memoryBufferBytes()); }
+BENCHMARK(MemcpyFromMemory)->Unit(benchmark::kMillisecond);
 
 // `gaugehost sheet`: every gauge of every module loaded, a cycle, the contact sheet to a PNG file.
 void ContactSheetToPng(benchmark::State& state) {
@@ -281,7 +324,7 @@ private:
 };
 
 void printGoal(const char* what, double measured, double goal, const char* unit) {
-    std::printf("%-44s %12.2f %-8s goal %10.2f %-8s %s (%.2f of the goal)\n", what, measured, unit, goal, unit,
+    std::printf("%-46s %12.2f %-8s goal %10.2f %-8s %s (%.2f of the goal)\n", what, measured, unit, goal, unit,
                 measured <= goal ? "met" : "MISSED", measured / goal);
 }
 
@@ -295,19 +338,35 @@ int main(int argc, char** argv) {
     std::printf("\nGoals, in processor time as measured in this run:\n");
     const double cycle = reporter.nanoseconds("CycleOfEveryGauge");
     const double hour = reporter.nanoseconds("OneHourFlight");
-    const double copy = reporter.nanoseconds("MemcpyOfMainPanelFramebuffer");
+    const double cachedCopy = reporter.nanoseconds("MemcpyOfMainPanelFramebuffer");
+    const double copy = reporter.nanoseconds("MemcpyFromMemory") * static_cast<double>(framebufferBytes()) /
+                        static_cast<double>(memoryBufferBytes());
     const double load = reporter.nanoseconds("LoadEveryModule");
     if (cycle > 0) printGoal("one cycle of every gauge", cycle / 1e3, 20, "us");
     if (hour > 0) printGoal("one-hour flight (64,800 cycles), headless", hour / 1e9, 2, "s");
-    // Drawing against a memcpy of the main panel's framebuffer, the floor of any drawing of it.
-    const std::pair<const char*, const char*> drawings[] = {{"full redraw of the main panel", "FullRedrawOfMainPanel"},
-                                                            {"main panel, one needle moved", "MainPanelOneNeedleMoved"},
+    // Drawing against a memcpy of the main panel's framebuffer from memory, the floor of any drawing
+    // of it that does not stay in the caches.
+    std::printf("%-46s %12.2f us       from memory (%.0f MiB copied, scaled to the framebuffer's %.1f MiB)\n",
+                "memcpy of the main panel's framebuffer", copy / 1e3, static_cast<double>(memoryBufferBytes()) / (1 << 20),
+                static_cast<double>(framebufferBytes()) / (1 << 20));
+    std::printf("%-46s %12.2f us       in the caches (not a goal's reference)\n", "memcpy of the main panel's framebuffer",
+                cachedCopy / 1e3);
+    const std::pair<const char*, const char*> drawings[] = {{"full redraw of the main panel", "FullRedrawOfMainPanel/ours"},
+                                                            {"main panel, one needle moved", "MainPanelOneNeedleMoved/ours"},
                                                             {"main panel, nothing changed", "MainPanelNothingChanged"},
                                                             {"first drawing of the main panel", "FirstDrawingOfMainPanel"}};
     const double drawingGoals[] = {15, 0.5, 0.05, 100};
     for (std::size_t i = 0; i < std::size(drawings); ++i) {
         const double nanoseconds = reporter.nanoseconds(drawings[i].second);
         if (nanoseconds > 0 && copy > 0) printGoal(drawings[i].first, nanoseconds / copy, drawingGoals[i], "memcpys");
+    }
+    // Against the peer composing the same pictures at the same places.
+    const std::pair<const char*, const char*> peers[] = {{"full redraw of the main panel, against pixman", "FullRedrawOfMainPanel"},
+                                                         {"main panel, one needle moved, against pixman", "MainPanelOneNeedleMoved"}};
+    for (const auto& [what, benchmark] : peers) {
+        const double ours = reporter.nanoseconds(std::string(benchmark) + "/ours");
+        const double peer = reporter.nanoseconds(std::string(benchmark) + "/pixman");
+        if (ours > 0 && peer > 0) printGoal(what, ours / peer, 1.0, "pixmans");
     }
     // What a person waits for at the command line, against loading every module.
     const double sheet = reporter.nanoseconds("ContactSheetToPng"), windows = reporter.nanoseconds("EveryWindowToPng");
@@ -317,7 +376,7 @@ int main(int argc, char** argv) {
     for (const char* frame : {"LiveBenchFrame/main_window_changes", "LiveBenchFrame/nothing_changes"}) {
         const double nanoseconds = reporter.nanoseconds(frame);
         if (nanoseconds > 0) {
-            std::printf("%-44s %12.2f ms     %.1f frames a second (the simulator's 18)\n", frame, nanoseconds / 1e6,
+            std::printf("%-46s %12.2f ms     %.1f frames a second (the simulator's 18)\n", frame, nanoseconds / 1e6,
                         1e9 / nanoseconds);
         }
     }
