@@ -100,6 +100,15 @@ TEST(ImageCompare, UncheckedAreasAreLeftOut) {
     EXPECT_EQ(difference.left, 7);
 }
 
+// Looser areas let their pixels differ by their own levels, and no further.
+TEST(ImageCompare, LooserAreasAllowTheirOwnLevels) {
+    const gaugehost::render::LooserAreas looser({{.left = 4, .top = 1, .right = 7, .bottom = 3}}, 60);
+    EXPECT_EQ(gaugehost::render::compareImages(greySquare(), oneOff(60), 0, looser).count, 0);
+    EXPECT_EQ(gaugehost::render::compareImages(greySquare(), oneOff(61), 0, looser).count, 1);
+    EXPECT_EQ(gaugehost::render::compareImages(greySquare(), oneOff(61), 0, looser).largest, 61) << "measured, not left out";
+    EXPECT_EQ(gaugehost::render::diffImage(greySquare(), oneOff(61), 0, looser).at(5, 2), kRed);
+}
+
 TEST(ImageCompare, AFailureNamesThePixelsAndWritesTheDrawingAndTheDiff) {
     const auto folder = freshFolder("differs");
     gaugehost::render::writeSmallestPng(greySquare(), folder / "picture.png");

@@ -1,6 +1,6 @@
 // Installed TrueType faces drawn through FreeType with its antialiasing: the segment-display faces
-// of the text readouts and the face of the labels. The build machine's side of TextFace and
-// ReadoutFace.
+// of the text readouts (segment_readouts.h) and the face of the labels. The build machine's side of
+// TextFace.
 #pragma once
 
 #include <filesystem>
@@ -41,20 +41,6 @@ private:
     std::filesystem::path file_;
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;
-};
-
-// Readouts as segment displays, whatever font the element names: digits in one face, texts with
-// letters in the other, sized so that the element's longest text fits its box and the digits fill
-// most of its height, centred on one line.
-class SegmentReadouts : public ReadoutFace {
-public:
-    // Throws HostError when fonts-dseg is missing.
-    SegmentReadouts();
-    void draw(Image& box, const gauge::StringElement& element, std::string_view text,
-              const std::function<Rgba(std::size_t)>& colourOf) override;
-
-private:
-    Typeface digits_, letters_;
 };
 
 }  // namespace gaugehost::render
