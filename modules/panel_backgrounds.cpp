@@ -321,6 +321,11 @@ void drawFace(cairo_t* cr, const Window& window, Rgb plate) {
     }
     windowButtons(cr, window);
     controlLabels(cr, window);
+    // The engine strips, where the panel shows them small: a click opens the engine window.
+    if (const Placement* strip = find(window, "EngineL"); strip && strip->width < 400) {
+        text(cr, "ENGINE GAUGES  \u2013  CLICK A STRIP FOR THE LARGE ONES", {strip->x + strip->width + 5, strip->y - 8}, 8,
+             kit::mix(kInk, plate, 0.25));
+    }
     if (const Placement* panelC = find(window, "PanelC")) quadrant(cr, *panelC, false);
 }
 
