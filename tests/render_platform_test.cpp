@@ -149,7 +149,7 @@ TEST(ReadoutFace, TheTextStandsWhereTheElementsFlagsSay) {
     const Ink right = inkOf(renderer.readout(readoutElement(120, 30, 2, 0x26), "88", ""));
     EXPECT_LT(left.left, 6);
     EXPECT_GT(right.right, 120 - 7);
-    EXPECT_EQ(left.right - left.left, right.right - right.left) << "the same text, moved";
+    EXPECT_NEAR(left.right - left.left, right.right - right.left, 1) << "the same text, moved (by a fraction of a pixel)";
 }
 
 #if defined(_WIN32)

@@ -39,12 +39,19 @@ public:
     static constexpr int kLeastDot = 2;
 
 private:
+    // A character's ink at the probe size: how wide it is (0 for a blank), and where its weight
+    // lies, across from its left edge and up and down from the baseline (negative above it). A
+    // glyph is drawn with its weight there, scaled: two rasterizers that spread an outline's edges
+    // differently still put the same ink in the same place.
+    struct Ink {
+        int width = 0;
+        double weightX = 0, weightY = 0;
+    };
     TextFace& faceOf(char character);
-    // The character's ink across, in pixels at the probe size; 0 for a blank.
-    int probedWidth(char character);
+    Ink probed(char character);
 
     std::unique_ptr<TextFace> digits_, letters_;
-    std::map<char, int> probed_;
+    std::map<char, Ink> probed_;
 };
 
 }  // namespace gaugehost::render

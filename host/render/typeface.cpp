@@ -15,11 +15,11 @@ namespace gaugehost::render {
 ReadoutLikeness readoutLikeness() { return ReadoutLikeness::Same; }
 
 GaugeRenderer::GaugeRenderer()
-    : GaugeRenderer(std::make_unique<SegmentReadouts>(std::make_unique<Typeface>(font_file::kSegmentDigits),
-                                                      std::make_unique<Typeface>(font_file::kSegmentLetters)),
+    : GaugeRenderer(std::make_unique<SegmentReadouts>(std::make_unique<Typeface>(font_file::kSegmentDigits, Typeface::Outlines::Unhinted),
+                                                      std::make_unique<Typeface>(font_file::kSegmentLetters, Typeface::Outlines::Unhinted)),
                     [] { return std::make_unique<Typeface>(font_file::kLabels); }) {}
 
-Typeface::Typeface(const std::filesystem::path& file) : file_(file) {
+Typeface::Typeface(const std::filesystem::path& file, Outlines outlines) : file_(file), outlines_(outlines) {
     if (FT_Init_FreeType(&library_) != 0) throw HostError("cannot start FreeType");
     if (FT_New_Face(library_, file.c_str(), 0, &face_) != 0) {
         FT_Done_FreeType(library_);
@@ -39,7 +39,8 @@ void Typeface::setPixelSize(int pixels) {
 }
 
 void Typeface::loadGlyph(char character, bool render) {
-    const FT_Int32 flags = render ? FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL : FT_LOAD_DEFAULT;
+    const FT_Int32 flags = (render ? FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL : FT_LOAD_DEFAULT) |
+                           (outlines_ == Outlines::Unhinted ? FT_LOAD_NO_HINTING : 0);
     if (FT_Load_Char(face_, static_cast<unsigned char>(character), flags) != 0) {
         throw HostError("the font " + file_.string() + " cannot draw the character " + std::to_string(character));
     }

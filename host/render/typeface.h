@@ -24,8 +24,12 @@ inline constexpr const char* kLabels = "/usr/share/fonts/truetype/dejavu/DejaVuS
 
 class Typeface : public TextFace {
 public:
+    // How the outlines become pixels: fitted to the pixel grid (the labels), or as they are, which
+    // is how GDI draws a face without hinting instructions such as the segment faces (the readouts,
+    // so that both builds draw them alike).
+    enum class Outlines { Hinted, Unhinted };
     // Throws HostError naming the file when it is missing or not a font.
-    explicit Typeface(const std::filesystem::path& file);
+    explicit Typeface(const std::filesystem::path& file, Outlines outlines = Outlines::Hinted);
     ~Typeface() override;
     Typeface(const Typeface&) = delete;
     Typeface& operator=(const Typeface&) = delete;
@@ -39,6 +43,7 @@ private:
     void loadGlyph(char character, bool render);
 
     std::filesystem::path file_;
+    Outlines outlines_;
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;
 };

@@ -46,11 +46,40 @@ std::optional<Image> readPicture(const std::filesystem::path& file, std::string&
 
 }  // namespace
 
-int LooserAreas::allowed(int x, int y, int elsewhere) const {
-    const bool inside = std::any_of(rects.begin(), rects.end(),
-                                    [&](const Rect& area) { return x >= area.left && x < area.right && y >= area.top && y < area.bottom; });
-    return inside ? std::max(levels, elsewhere) : elsewhere;
+bool LooserAreas::contains(int x, int y) const {
+    return std::any_of(rects.begin(), rects.end(),
+                       [&](const Rect& area) { return x >= area.left && x < area.right && y >= area.top && y < area.bottom; });
 }
+
+namespace {
+
+// The least difference between the pixel at (x, y) of one picture and the nine around it in the other.
+int nearestOf(const Image& one, const Image& other, int x, int y) {
+    int nearest = 255;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (other.contains(x + dx, y + dy)) nearest = std::min(nearest, channelDifference(one.at(x, y), other.at(x + dx, y + dy)));
+        }
+    }
+    return nearest;
+}
+
+// How far the pixel at (x, y) stands apart: the two pictures' pixels there outside the looser
+// areas; inside them each picture's pixel from the nearest around it in the other, whichever is
+// further, so that a pixel lit in either picture alone counts. -1 where it is left out.
+int apartAt(const Image& expected, const Image& actual, int x, int y, const LooserAreas& looser) {
+    const int same = channelDifference(expected.at(x, y), actual.at(x, y));
+    if (same == 0 || !looser.contains(x, y)) return same;
+    if (looser.levels >= LooserAreas::kLeftOut) return -1;
+    return std::max(nearestOf(expected, actual, x, y), nearestOf(actual, expected, x, y));
+}
+
+// Whether a pixel so far apart counts as differing.
+bool differs(int apart, int x, int y, int levels, const LooserAreas& looser) {
+    return apart > (looser.contains(x, y) ? std::max(levels, looser.levels) : levels);
+}
+
+}  // namespace
 
 std::string PixelDifference::text() const {
     if (!sameSize()) {
@@ -82,11 +111,10 @@ PixelDifference compareImages(const Image& expected, const Image& actual, int le
     difference.top = height;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const int allowed = looser.allowed(x, y, levels);
-            if (allowed >= LooserAreas::kLeftOut) continue;
-            const int apart = channelDifference(expected.at(x, y), actual.at(x, y));
+            const int apart = apartAt(expected, actual, x, y, looser);
+            if (apart < 0) continue;
             difference.largest = std::max(difference.largest, apart);
-            if (apart <= allowed) continue;
+            if (!differs(apart, x, y, levels, looser)) continue;
             ++difference.count;
             difference.left = std::min(difference.left, x);
             difference.right = std::max(difference.right, x);
@@ -108,7 +136,7 @@ Image diffImage(const Image& expected, const Image& actual, int levels, const Lo
             const bool inExpected = expected.contains(x, y), inActual = actual.contains(x, y);
             if (inExpected != inActual) {
                 diff.at(x, y) = kOnlyOneCovers;
-            } else if (channelDifference(expected.at(x, y), actual.at(x, y)) > looser.allowed(x, y, levels)) {
+            } else if (const int apart = apartAt(expected, actual, x, y, looser); apart >= 0 && differs(apart, x, y, levels, looser)) {
                 diff.at(x, y) = kDiffers;
             } else {
                 // The expected picture over mid grey, as a dim grey: enough to see where things are.

@@ -29,23 +29,24 @@ struct PixelDifference {
     std::string text() const;
 };
 
-// Areas where a build draws otherwise than the kept pictures, and how far its pixels may differ
-// there: by up to `levels`, or with kLeftOut not compared at all (what differs there neither counts
-// nor shows in the diff).
+// Areas where a build draws otherwise than the kept pictures: there a pixel is held to the
+// drawing's pixels around it too (one pixel either way), and may differ from the nearest of them by
+// up to `levels`; with kLeftOut it is not compared at all (what differs there neither counts nor
+// shows in the diff). So glyph edges that two rasterizers lay a pixel apart hold, while a segment
+// lit in one drawing and dark in the other does not.
 struct LooserAreas {
     static constexpr int kLeftOut = 255;
     LooserAreas() = default;
     LooserAreas(std::vector<Rect> areas, int allowance = kLeftOut) : rects(std::move(areas)), levels(allowance) {}
     std::vector<Rect> rects;
     int levels = kLeftOut;
-    // The levels a pixel may differ by at (x, y), where elsewhere it may by `levels`.
-    int allowed(int x, int y, int elsewhere) const;
+    bool contains(int x, int y) const;
 };
 
 // The larger channel difference of two pixels: colour channels as they show over black, alpha as it is.
 int channelDifference(Rgba expected, Rgba actual);
 
-// Pixels differing by more than `levels` count, inside the looser areas by more than theirs.
+// Pixels differing by more than `levels` count; inside the looser areas, as they say.
 PixelDifference compareImages(const Image& expected, const Image& actual, int levels, const LooserAreas& looser = {});
 
 // Where a picture check of gauges drawn at these places is looser: every readout's box, as placed,
@@ -53,9 +54,11 @@ PixelDifference compareImages(const Image& expected, const Image& actual, int le
 // the readouts in another face than the kept pictures (readoutLikeness); there the readouts' texts
 // are checked by the scenarios' text expectations. Nowhere in the native build.
 LooserAreas readoutAreas(const std::vector<GaugePlace>& places);
-// How far GDI's antialiased edges of the segment faces stand from FreeType's, measured over every
-// window of the panel: the largest channel difference seen was 81 levels.
-inline constexpr int kReadoutEdgeLevels = 96;
+// How far GDI's antialiased edges of the segment faces stand from FreeType's, a pixel either way
+// allowed, as measured over every window of the panel: up to 96 levels, and 134 where GDI draws the
+// ADF's 3 at 30 pixels with thinner strokes. A segment lit in one drawing and dark in the other
+// stands 208 levels apart (the readouts' orange on black), so it still counts.
+inline constexpr int kReadoutEdgeLevels = 136;
 
 // The expected picture dimmed to grey, every pixel that differs by more than `levels` marked red, and
 // the bounding box of them outlined in yellow so that a lone pixel is found. Pictures of different
