@@ -4,6 +4,7 @@
 # fuzz target for a few seconds.
 # `make fuzz`: runs every fuzz target for FUZZ_SECONDS (60) each, growing its corpus in build/fuzz/fuzz-corpus.
 # `make bench`: the benchmarks, with their goals.
+# `make readme-pictures`: README's pictures in docs/, drawn by the commands README prints beside them.
 # `make release`: dist/VeskarZ3V-<version>.zip, what a panel developer on Windows downloads.
 SHELL := /bin/sh
 NATIVE := build/native
@@ -11,7 +12,7 @@ PRESETS := native sanitize win32 fuzz
 FUZZ_SECONDS := 60
 FUZZ_TARGETS := scenario_fuzz panel_config_fuzz bitmap_fuzz pe_image_fuzz gauges_fuzz linkage_fuzz
 
-.PHONY: all setup native sanitize win32 fuzz-build fuzz bench test gauges drawings release clean
+.PHONY: all setup native sanitize win32 fuzz-build fuzz bench test gauges drawings readme-pictures release clean
 
 all: win32 gauges drawings
 
@@ -55,6 +56,10 @@ gauges: native
 drawings: native
 	@$(NATIVE)/host/gaugehost --module-dir $(NATIVE)/gauges panel modules/panel.cfg --out-dir dist
 	@$(NATIVE)/host/gaugehost --module-dir $(NATIVE)/gauges sheet -o dist/sheet.png
+
+# README's pictures, each drawn by the command README prints beside it (tools/readme_pictures.cmake).
+readme-pictures: native
+	cmake -DSOURCE_DIR=$(CURDIR) -DMODE=draw -P tools/readme_pictures.cmake
 
 release: win32
 	cmake -DSOURCE_DIR=$(CURDIR) -DNATIVE_DIR=$(CURDIR)/$(NATIVE) -DWIN32_DIR=$(CURDIR)/build/win32 \
