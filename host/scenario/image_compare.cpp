@@ -53,11 +53,12 @@ bool LooserAreas::contains(int x, int y) const {
 
 namespace {
 
-// The least difference between the pixel at (x, y) of one picture and the nine around it in the other.
+// The least difference between the pixel at (x, y) of one picture and those around it in the
+// other, LooserAreas::kReach either way.
 int nearestOf(const Image& one, const Image& other, int x, int y) {
     int nearest = 255;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -LooserAreas::kReach; dy <= LooserAreas::kReach; ++dy) {
+        for (int dx = -LooserAreas::kReach; dx <= LooserAreas::kReach; ++dx) {
             if (other.contains(x + dx, y + dy)) nearest = std::min(nearest, channelDifference(one.at(x, y), other.at(x + dx, y + dy)));
         }
     }

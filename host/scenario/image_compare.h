@@ -30,12 +30,14 @@ struct PixelDifference {
 };
 
 // Areas where a build draws otherwise than the kept pictures: there a pixel is held to the
-// drawing's pixels around it too (one pixel either way), and may differ from the nearest of them by
+// drawing's pixels around it too (kReach pixels either way), and may differ from the nearest of them by
 // up to `levels`; with kLeftOut it is not compared at all (what differs there neither counts nor
-// shows in the diff). So glyph edges that two rasterizers lay a pixel apart hold, while a segment
-// lit in one drawing and dark in the other does not.
+// shows in the diff). So glyph edges that two rasterizers lay a pixel or two apart hold, while a segment
+// lit in one drawing and dark in the other, wider than the reach, does not.
 struct LooserAreas {
     static constexpr int kLeftOut = 255;
+    // How far around a pixel its match is looked for, in pixels either way.
+    static constexpr int kReach = 2;
     LooserAreas() = default;
     LooserAreas(std::vector<Rect> areas, int allowance = kLeftOut) : rects(std::move(areas)), levels(allowance) {}
     std::vector<Rect> rects;
@@ -54,11 +56,11 @@ PixelDifference compareImages(const Image& expected, const Image& actual, int le
 // the readouts in another face than the kept pictures (readoutLikeness); there the readouts' texts
 // are checked by the scenarios' text expectations. Nowhere in the native build.
 LooserAreas readoutAreas(const std::vector<GaugePlace>& places);
-// How far GDI's antialiased edges of the segment faces stand from FreeType's, a pixel either way
-// allowed, as measured over every window of the panel: up to 96 levels, and 134 where GDI draws the
-// ADF's 3 at 30 pixels with thinner strokes. A segment lit in one drawing and dark in the other
-// stands 208 levels apart (the readouts' orange on black), so it still counts.
-inline constexpr int kReadoutEdgeLevels = 136;
+// How far GDI's antialiased edges of the segment faces stand from FreeType's, two pixels either way
+// allowed, as measured over every picture test of the Windows build (every panel window, every
+// gauge state of tests/pictures): up to 96 levels. A segment lit in one drawing and dark in the
+// other stands 208 levels apart on the radios' black and 155 on the VFR readouts' grey, so it counts.
+inline constexpr int kReadoutEdgeLevels = 100;
 
 // The expected picture dimmed to grey, every pixel that differs by more than `levels` marked red, and
 // the bounding box of them outlined in yellow so that a lone pixel is found. Pictures of different
