@@ -6,6 +6,7 @@
 # `make fuzz`: runs every fuzz target for FUZZ_SECONDS (60) each, growing its corpus in build/fuzz/fuzz-corpus,
 # and prints each target's executions a second.
 # `make bench`: the benchmarks, with their goals.
+# `make readme-pictures`: README's pictures in docs/, drawn by the commands README prints beside them.
 # `make release`: dist/VeskarZ3V-<version>.zip, what a panel developer on Windows downloads, and its SHA-256
 # beside it (dist/VeskarZ3V-<version>.zip.sha256).
 SHELL := /bin/sh
@@ -17,7 +18,7 @@ FUZZ_TARGETS := scenario_fuzz panel_config_fuzz bitmap_fuzz pe_image_fuzz gauges
 STAGE_TIMES := build/stage-times
 
 .PHONY: all setup native sanitize win32 fuzz-build fuzz bench test test-stages test-native test-sanitize test-win32 \
-        test-fuzz gauges drawings release clean
+        test-fuzz gauges drawings readme-pictures release clean
 
 # $(call timed,<stage>,<command>): runs the command and notes how long it took in $(STAGE_TIMES).
 timed = start=$$(date +%s); $(2); status=$$?; mkdir -p build; \
@@ -66,6 +67,10 @@ gauges: native
 drawings: native
 	@$(NATIVE)/host/gaugehost --module-dir $(NATIVE)/gauges panel modules/panel.cfg --out-dir dist
 	@$(NATIVE)/host/gaugehost --module-dir $(NATIVE)/gauges sheet -o dist/sheet.png
+
+# README's pictures, each drawn by the command README prints beside it (tools/readme_pictures.cmake).
+readme-pictures: native
+	cmake -DSOURCE_DIR=$(CURDIR) -DMODE=draw -P tools/readme_pictures.cmake
 
 release: win32
 	cmake -DSOURCE_DIR=$(CURDIR) -DNATIVE_DIR=$(CURDIR)/$(NATIVE) -DWIN32_DIR=$(CURDIR)/build/win32 \

@@ -1,6 +1,6 @@
 # Packs VeskarZ3V-<version>.zip, what a panel developer on Windows downloads: the .gau modules, the
-# bench (gaugehost.exe), the aircraft's panel configuration with its backgrounds, the panel drawn,
-# the scenario language reference and READ-ME-FIRST.txt. Run as a script:
+# bench (gaugehost.exe) with the readouts' fonts, the aircraft's panel configuration with its
+# backgrounds, the panel drawn, the scenario language reference, an example scenario and READ-ME-FIRST.txt. Run as a script:
 #   cmake -DSOURCE_DIR=<tree> -DNATIVE_DIR=<native build> -DWIN32_DIR=<win32 build>
 #         -DGAUGES_DIR=<the .gau files> -DOUTPUT_DIR=<folder for the archive> -P cmake/release.cmake
 # The pictures are drawn by the native build's bench from the very modules that ship.
@@ -45,6 +45,15 @@ foreach(background IN LISTS backgrounds)
   take("${background}" "${root}")
 endforeach()
 take("${SOURCE_DIR}/host/scenario-language.md" "${root}")
+take("${SOURCE_DIR}/docs/example.scn" "${root}")
+# The readouts' segment faces with their licence (SIL Open Font License), which gaugehost.exe loads for itself.
+file(GLOB fonts "${WIN32_DIR}/host/fonts/*")
+if(NOT fonts)
+  message(FATAL_ERROR "release: no fonts in ${WIN32_DIR}/host/fonts; configure the win32 preset first")
+endif()
+foreach(font IN LISTS fonts)
+  take("${font}" "${root}/fonts")
+endforeach()
 
 # Text files in Windows line ends, for Notepad.
 file(READ "${SOURCE_DIR}/docs/READ-ME-FIRST.txt" readme)

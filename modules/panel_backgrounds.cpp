@@ -115,7 +115,8 @@ constexpr Rgb kMainPlate{62, 66, 74};
 constexpr Rgb kVfrPlate{72, 67, 58};
 constexpr Rgb kGlareshield{24, 25, 28};
 constexpr Rgb kHole{10, 10, 11};
-constexpr Rgb kRack{20, 21, 23};
+// The rack's floor, where a slot holds no radio: dark paint, not a hole.
+constexpr Rgb kRack{40, 42, 46};
 constexpr Rgb kConsole{34, 35, 38};
 constexpr Rgb kInk = kit::kLabelWhite;
 constexpr Rgb kWhite{255, 255, 255};
@@ -141,8 +142,9 @@ void text(cairo_t* cr, std::string_view words, Point centre, double size, Rgb co
 }
 
 // The quadrant as PanelC draws over it, at its place and scale: a console, and for each knob a
-// slot along the way it travels from pulled out to pushed in, with its name above the slot's end.
-void quadrant(cairo_t* cr, const Placement& panelC) {
+// slot along the way it travels from pulled out to pushed in, with its name above the slot's end;
+// in the quadrant's own window, large enough to read it, a placard over the levers too.
+void quadrant(cairo_t* cr, const Placement& panelC, bool placard) {
     namespace layout = switch_panel::layout;
     const double scale = panelC.width / layout::kQuadrantPlate.width;
     cairo_save(cr);
@@ -175,6 +177,22 @@ void quadrant(cairo_t* cr, const Placement& panelC) {
         const Point away{end.x + lever.travel.x / length * 12, end.y + lever.travel.y / length * 12 - 12};
         text(cr, lever.name, away, 15, lever.colour);
     }
+    if (!placard) {
+        cairo_restore(cr);
+        return;
+    }
+    // The placard over the levers: what pushing each one in does.
+    const double middle = layout::kQuadrantPlate.width / 2.0;
+    text(cr, "ENGINE CONTROLS", {middle, 40}, 20);
+    const Rgb dim = kit::mix(kInk, kConsole, 0.25);
+    text(cr, "PUSH IN TO INCREASE, PULL OUT TO DECREASE", {middle, 70}, 11, dim);
+    const std::pair<std::string_view, std::string_view> pushed[] = {
+        {"THROTTLE", "FULL POWER / IDLE"}, {"PROP", "HIGH RPM / LOW RPM"}, {"MIXTURE", "FULL RICH / IDLE CUT-OFF"}};
+    for (std::size_t row = 0; row < std::size(pushed); ++row) {
+        const double y = 104 + 24.0 * row;
+        kit::label(cr, pushed[row].first, {middle - 90, y}, 12, levers[row].colour, kit::Typeface::SansBold);
+        kit::label(cr, pushed[row].second, {middle + 60, y}, 12, dim, kit::Typeface::Sans);
+    }
     cairo_restore(cr);
 }
 
@@ -183,6 +201,92 @@ const Placement* find(const Window& window, std::string_view gauge) {
         if (placed.gauge == gauge) return &placed;
     }
     return nullptr;
+}
+
+// The glareshield's window buttons: the click spots lie over these plates, each named for what it
+// opens (one or two short lines).
+struct WindowButton {
+    std::string_view gauge, first, second;
+};
+constexpr WindowButton kWindowButtons[] = {
+    {"Toggle10", "QUAD", ""},       {"Toggle20", "FLAPS", ""},     {"Toggle30", "AUTO", "PILOT"},
+    {"Toggle40", "FUEL", "SEL"},    {"Toggle45", "COM", ""},       {"Toggle50", "RADIO", "STACK"},
+    {"Toggle55", "NAV", ""},        {"Toggle65", "ELEC", ""},      {"Toggle75", "EGT", "SUCT"},
+    {"Toggle200", "ENG", ""},       {"Toggle1009", "XPDR", ""},    {"Toggle1040", "FUEL", "CMPTR"},
+    {"Toggle1100", "ELEV", "TRIM"}, {"Toggle1110", "RUDR", "TRIM"}, {"Toggle25", "VFR", ""},
+    {"ToggleOpen", "VFR", "ONLY"},  {"ToggleOpen1012", "GPS", "VIEW"}, {"ToggleClose", "MAIN", "PANEL"},
+};
+
+void windowButtons(cairo_t* cr, const Window& window) {
+    for (const Placement& placed : window.gauges) {
+        for (const WindowButton& button : kWindowButtons) {
+            if (placed.gauge != button.gauge) continue;
+            const double side = placed.width;
+            kit::pushButton(cr, {placed.x, placed.y, side, side}, kit::ButtonState::Up, {54, 56, 62}, "", 1, kInk);
+            const Point middle{placed.x + side / 2, placed.y + side / 2};
+            if (button.second.empty()) {
+                text(cr, button.first, middle, 7.5);
+            } else {
+                text(cr, button.first, {middle.x, middle.y - 4.5}, 7);
+                text(cr, button.second, {middle.x, middle.y + 4.5}, 7);
+            }
+        }
+    }
+}
+
+// The names of the controls a pilot touches, printed on the face above each one (or, for the trims,
+// beside their indicators).
+struct ControlLabel {
+    std::string_view gauge, text;
+};
+constexpr ControlLabel kSwitchLabels[] = {
+    {"SWmaster", "MASTER"}, {"SWfuelp", "PUMP"},    {"SWfuelph", "HI"},       {"SWbeacon", "BEACON"},
+    {"SWland", "LAND"},     {"SWtaxi", "TAXI"},     {"SWnav", "NAV"},           {"SWstrobe", "STROBE"},
+    {"SWpitotheat", "PITOT"}, {"SWavionics", "AVIONICS"}, {"SWpanellight", "PANEL LT"}, {"SWpanel0", "PANEL LT"},
+    {"SWpanel1", "RADIO LT"}, {"Primer", "PRIMER"},
+};
+
+void controlLabels(cairo_t* cr, const Window& window) {
+    for (const Placement& placed : window.gauges) {
+        for (const ControlLabel& control : kSwitchLabels) {
+            if (placed.gauge == control.gauge) text(cr, control.text, {placed.x + placed.width / 2, placed.y - 6}, 7.5);
+        }
+    }
+    // The elevator trim: nose down at the top of its indicator's travel, nose up at the foot.
+    if (const Placement* elevator = find(window, "ElevadorTrim")) {
+        const double x = elevator->x + elevator->width + 24;
+        text(cr, "NOSE", {x, elevator->y + 4}, 7.5);
+        text(cr, "DN", {x, elevator->y + 13}, 7.5);
+        text(cr, "ELEV", {x, elevator->y + 30}, 7, kit::mix(kInk, kHole, 0.3));
+        text(cr, "TRIM", {x, elevator->y + 39}, 7, kit::mix(kInk, kHole, 0.3));
+        text(cr, "NOSE", {x, elevator->y + 56}, 7.5);
+        text(cr, "UP", {x, elevator->y + 65}, 7.5);
+    }
+    // The rudder trim: left and right at its indicator's ends, and a scale of five marks under it.
+    if (const Placement* rudder = find(window, "RudderTrim")) {
+        const double y = rudder->y + 5;
+        text(cr, "L", {rudder->x - 10, y}, 10);
+        text(cr, "R", {rudder->x + rudder->width + 10, y}, 10);
+        for (int mark = 0; mark <= 4; ++mark) {
+            const double x = rudder->x + rudder->width * mark / 4.0;
+            cairo_rectangle(cr, x - 0.75, rudder->y + 13, 1.5, mark == 2 ? 8 : 5);
+            kit::setColour(cr, kInk);
+            cairo_fill(cr);
+        }
+        text(cr, "RUDDER TRIM", {rudder->x + rudder->width / 2, rudder->y + 30}, 8);
+    }
+}
+
+// The attitude indicator's place, which the simulator fills with its own instrument: its bezel,
+// and a small legend saying so where the panel is seen without the simulator.
+void simulatorsOwnDial(cairo_t* cr, const Placement& place) {
+    dialHole(cr, place);
+    const double radius = place.width / 2;
+    const Point centre{place.x + radius, place.y + radius};
+    kit::bezel(cr, centre, radius, 8, {92, 92, 96}, {20, 20, 22});
+    const Rgb dim = kit::mix(kInk, kHole, 0.35);
+    text(cr, "ATTITUDE", {centre.x, centre.y - 8}, 12, dim);
+    kit::label(cr, "the simulator's own", {centre.x, centre.y + 9}, 10, dim, kit::Typeface::Sans);
 }
 
 // The face of the main or VFR panel: the plate, the glareshield, a hole under every dial, the rack
@@ -213,9 +317,16 @@ void drawFace(cairo_t* cr, const Window& window, Rgb plate) {
     const Placement* asi = find(window, "Asi");
     const Placement* altimeter = find(window, "Altimetro");
     if (asi && altimeter && !find(window, "Vor1")) {
-        dialHole(cr, {.gauge = "", .module = "", .x = (asi->x + altimeter->x) / 2, .y = asi->y, .width = asi->width});
+        simulatorsOwnDial(cr, {.gauge = "", .module = "", .x = (asi->x + altimeter->x) / 2, .y = asi->y, .width = asi->width});
     }
-    if (const Placement* panelC = find(window, "PanelC")) quadrant(cr, *panelC);
+    windowButtons(cr, window);
+    controlLabels(cr, window);
+    // The engine strips, where the panel shows them small: a click opens the engine window.
+    if (const Placement* strip = find(window, "EngineL"); strip && strip->width < 400) {
+        text(cr, "ENGINE GAUGES  \u2013  CLICK A STRIP FOR THE LARGE ONES", {strip->x + strip->width + 5, strip->y - 8}, 8,
+             kit::mix(kInk, plate, 0.25));
+    }
+    if (const Placement* panelC = find(window, "PanelC")) quadrant(cr, *panelC, false);
 }
 
 // The fuel selector's plate with the tank markings where the handle points: BOTH and LEFT at its
@@ -231,8 +342,12 @@ void drawFuelSelector(cairo_t* cr, const Window& window) {
     cairo_translate(cr, selector->x, selector->y);
     cairo_scale(cr, scale, scale);
     const Point pivot{layout::kFuelHandle.x + layout::kHandlePivot.x + 0.5, layout::kFuelHandle.y + layout::kHandlePivot.y + 0.5};
-    kit::disc(cr, pivot, layout::kHandleReach + 18, kit::mix(kMainPlate, kHole, 0.5));
-    kit::disc(cr, pivot, layout::kHandleReach + 14, kConsole);
+    // The handle's dial: a rounded plate under its three positions, whole inside the window (the
+    // pivot lies nearer the window's top than the handle reaches).
+    const double reach = layout::kHandleReach + 14;
+    const double bottom = pivot.y + reach;
+    kit::roundedRectangle(cr, pivot.x - reach - 4, 4, 2 * reach + 8, bottom, 36, kit::mix(kMainPlate, kHole, 0.5));
+    kit::roundedRectangle(cr, pivot.x - reach, 8, 2 * reach, bottom - 8, 32, kConsole);
     // A wedge at each position the handle points to, then its marking beyond.
     for (const auto& [angle, colour] : {std::pair{180.0, kInk}, {0.0, kInk}, {90.0, Rgb{235, 60, 50}}}) {
         const Point tip = kit::polar(pivot, layout::kHandleReach + 12, angle);
@@ -263,7 +378,7 @@ void drawQuadrantWindow(cairo_t* cr, const Window& window) {
     kit::panelPlate(cr, {0, 0, static_cast<double>(window.width), static_cast<double>(window.height)}, 6, kMainPlate);
     const Placement* panelC = find(window, "PanelC");
     if (panelC == nullptr) throw std::runtime_error("the quadrant window places no PanelC");
-    quadrant(cr, *panelC);
+    quadrant(cr, *panelC, true);
 }
 
 struct Background {

@@ -86,6 +86,8 @@ TEST_F(CanvasDrawing, OneChangeRedrawsOnlyItsRectanglesAndEqualsAFreshDrawing) {
         {"moving image", setting(kDrumValue, 2), setting(kDrumValue, 7), kDrumWindow},
         {"icon", setting(kIconValue, 0), setting(kIconValue, 1), kLampBox},
         {"string", setting(kTextValue, 123), setting(kTextValue, 456), kReadoutBox},
+        {"string blanked", setting(kTextValue, 123), setting(kTextValue, -1), kReadoutBox},
+        {"string lit", setting(kTextValue, -1), setting(kTextValue, 123), kReadoutBox},
         {"string's highlight", setting(kTextValue, 888), setting(kTextValue, 888, kMiddleDigitSelection), kReadoutBox},
         {"static image hidden", hide(false), hide(true), kBlackPatch},
     };

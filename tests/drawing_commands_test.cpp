@@ -111,7 +111,7 @@ TEST_F(DrawingCommand, RenderWithoutCyclesShowsNoCallbackResults) {
     const auto file = output_ / "render_test_no_cycles.png";
     run({"render", "RenderFixture!Drawing", "--set", "0xF105=888", "--cycles", "0", "-o", file.string()});
     const Image image = readPng(file);
-    EXPECT_TRUE(allPixels(image, kReadoutBox, kReadoutGrey)) << "no cycle has written the text yet";
+    EXPECT_TRUE(allPixels(image, kReadoutBox, opaque(kPanelGrey))) << "no cycle has written the text yet: the blank readout draws nothing";
     EXPECT_TRUE(allPixels(image, kLampBox, opaque(kPanelGrey))) << "no cycle has chosen a picture yet";
 }
 

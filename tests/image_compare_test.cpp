@@ -100,6 +100,22 @@ TEST(ImageCompare, UncheckedAreasAreLeftOut) {
     EXPECT_EQ(difference.left, 7);
 }
 
+// Inside looser areas an edge a pixel away from where the picture has it holds, and a pixel
+// differs by more than the area's levels only from every pixel around it; a pixel lit in either
+// picture alone still counts.
+TEST(ImageCompare, LooserAreasHoldEdgesAPixelAway) {
+    const gaugehost::render::LooserAreas looser({{.left = 2, .top = 0, .right = 8, .bottom = 6}}, 60);
+    Image expected = greySquare(), moved = greySquare();
+    expected.at(4, 2) = kRed;
+    moved.at(5, 2) = kRed;
+    EXPECT_EQ(gaugehost::render::compareImages(expected, moved, 0).count, 2) << "two pixels apart where it is strict";
+    EXPECT_EQ(gaugehost::render::compareImages(expected, moved, 0, looser).count, 0) << "a pixel away holds";
+    EXPECT_EQ(gaugehost::render::compareImages(greySquare(), oneOff(60), 0, looser).count, 0);
+    EXPECT_EQ(gaugehost::render::compareImages(greySquare(), expected, 0, looser).count, 1) << "lit in the drawing alone";
+    EXPECT_EQ(gaugehost::render::compareImages(expected, greySquare(), 0, looser).count, 1) << "lit in the picture alone";
+    EXPECT_EQ(gaugehost::render::diffImage(expected, greySquare(), 0, looser).at(4, 2), kRed);
+}
+
 TEST(ImageCompare, AFailureNamesThePixelsAndWritesTheDrawingAndTheDiff) {
     const auto folder = freshFolder("differs");
     gaugehost::render::writeSmallestPng(greySquare(), folder / "picture.png");

@@ -1,6 +1,6 @@
 # The release archive as a panel developer on Windows gets it: packed, unpacked into a fresh
-# folder, and the bench run from there alone under Wine: it finds its modules beside it, draws
-# every window of the aircraft's panel, and serves it to headless Chromium, where the page test
+# folder, and the bench run from there alone under Wine: it finds its modules beside it, runs
+# READ-ME-FIRST's example scenario, draws every window of the aircraft's panel, and serves it to headless Chromium, where the page test
 # clicks the COM transfer button and sees the frequencies trade places.
 #   cmake -DSOURCE_DIR= -DNATIVE_DIR= -DWIN32_DIR= -DGAUGES_DIR= -DWORK_DIR= -DWINE_RUN= -DNODE= -DCHROMIUM=
 #         -P release_test.cmake
@@ -52,7 +52,8 @@ file(GLOB pictures "${root}/pictures/panel-*.png")
 list(LENGTH pictures picture_count)
 file(STRINGS "${SOURCE_DIR}/modules/panel.cfg" windows REGEX "^\\[(Window|Vcockpit)[0-9]+\\]")
 list(LENGTH windows window_count)
-foreach(file gaugehost.exe panel.cfg READ-ME-FIRST.txt scenario-language.md pictures/sheet.png)
+foreach(file gaugehost.exe panel.cfg READ-ME-FIRST.txt scenario-language.md example.scn pictures/sheet.png
+             fonts/DSEG7Classic-Regular.ttf fonts/DSEG14Classic-Regular.ttf fonts/DSEG-LICENSE.txt)
   if(NOT EXISTS "${root}/${file}")
     message(FATAL_ERROR "the release lacks ${file}")
   endif()
@@ -81,6 +82,12 @@ list(LENGTH drawings drawing_count)
 if(NOT result EQUAL 0 OR NOT drawing_count EQUAL window_count)
   message(FATAL_ERROR "gaugehost.exe panel panel.cfg --out-dir out in the unpacked release: exit ${result}, "
                       "${drawing_count} of ${window_count} windows drawn\n${drawn}\n${errors}")
+endif()
+# READ-ME-FIRST's example, as it is written there.
+execute_process(COMMAND "${WINE_RUN}" "${root}/gaugehost.exe" run example.scn WORKING_DIRECTORY "${root}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE ran ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 OR NOT ran MATCHES " passed, 0 failed" OR NOT readme MATCHES "gaugehost.exe run example.scn")
+  message(FATAL_ERROR "gaugehost.exe run example.scn in the unpacked release: exit ${result}\n${ran}\n${errors}")
 endif()
 set(ENV{GAUGEHOST} "${root}/gaugehost.exe")
 set(ENV{GAUGEHOST_RUNNER} "${WINE_RUN}")

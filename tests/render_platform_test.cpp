@@ -3,14 +3,20 @@
 // Windows).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/host_error.h"
 #include "render/gauge_renderer.h"
 #include "render/png_file.h"
+#if defined(_WIN32)
+#include "render/gdi_text.h"
+#endif
 
 namespace {
 
@@ -105,11 +111,57 @@ TEST(ReadoutFace, OnlyTheHighlightedCharacterTakesTheHighlightColour) {
     EXPECT_GT(orange, 0) << "the first character keeps the text colour";
 }
 
-#if defined(_WIN32)
-// GDI places the text as the element's text format flags say: DT_LEFT (0) or DT_RIGHT (0x2), each
-// with DT_VCENTER | DT_SINGLELINE.
-TEST(ReadoutFace, GdiPlacesTheTextByTheElementsFlags) {
+// Both builds lay a segment readout out alike: a '1' takes no more room than its segments and the
+// decimal point is a square dot of its own at the digits' foot, every character one gap from the
+// next.
+TEST(ReadoutFace, SegmentCharactersStandOneGapApartAndThePointIsADot) {
     GaugeRenderer renderer;
+    const gauge::StringElement element = readoutElement(120, 30, 6);
+    const Picture& box = renderer.readout(element, "121.81", "");
+    std::vector<std::pair<int, int>> runs;  // inked columns, first and last
+    for (int x = 0; x < box.width; ++x) {
+        bool column = false;
+        for (int y = 0; y < box.height; ++y) column = column || inked(box.at(x, y));
+        if (column && (runs.empty() || runs.back().second != x - 1)) runs.emplace_back(x, x);
+        if (column) runs.back().second = x;
+    }
+    ASSERT_EQ(runs.size(), 6u) << "six characters, each apart";
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        EXPECT_NEAR(runs[i].first - runs[i - 1].second, runs[1].first - runs[0].second, 1) << "the gap before character " << i;
+    }
+    EXPECT_LT(runs[0].second - runs[0].first, (runs[1].second - runs[1].first) / 2) << "a '1' is narrower than a '2'";
+    const auto [dotLeft, dotRight] = runs[3];
+    EXPECT_GE(dotRight - dotLeft + 1, 2) << "the point is a clear dot";
+    int dotTop = box.height, dotBottom = -1, digitBottom = -1;
+    for (int y = 0; y < box.height; ++y) {
+        if (inked(box.at(dotLeft, y))) dotTop = std::min(dotTop, y), dotBottom = y;
+        if (inked(box.at(runs[4].first + 1, y))) digitBottom = y;
+    }
+    EXPECT_EQ(dotBottom - dotTop, dotRight - dotLeft) << "square";
+    EXPECT_NEAR(dotBottom, digitBottom, 1) << "at the digits' foot";
+}
+
+// The text stands where the element's text format flags say: DT_LEFT (0), DT_CENTER (0x1) or
+// DT_RIGHT (0x2), each with DT_VCENTER | DT_SINGLELINE.
+TEST(ReadoutFace, TheTextStandsWhereTheElementsFlagsSay) {
+    GaugeRenderer renderer;
+    const Ink left = inkOf(renderer.readout(readoutElement(120, 30, 2, 0x24), "88", ""));
+    const Ink right = inkOf(renderer.readout(readoutElement(120, 30, 2, 0x26), "88", ""));
+    EXPECT_LT(left.left, 6);
+    EXPECT_GT(right.right, 120 - 7);
+    EXPECT_NEAR(left.right - left.left, right.right - right.left, 1) << "the same text, moved (by a fraction of a pixel)";
+}
+
+#if defined(_WIN32)
+// On a system that has the readouts' own face GDI draws it, placed by DrawText: here in whatever
+// face Windows gives for "Quartz".
+GaugeRenderer ownFontRenderer() {
+    return GaugeRenderer(std::make_unique<gaugehost::render::GdiReadouts>(),
+                         [] { return std::make_unique<gaugehost::render::GdiFace>(gaugehost::render::GdiFace::kLabels); });
+}
+
+TEST(ReadoutFace, GdiPlacesTheTextByTheElementsFlags) {
+    GaugeRenderer renderer = ownFontRenderer();
     const Ink left = inkOf(renderer.readout(readoutElement(120, 30, 2, 0x24), "88", ""));
     const Ink right = inkOf(renderer.readout(readoutElement(120, 30, 2, 0x26), "88", ""));
     EXPECT_LT(left.left, 6);
@@ -121,7 +173,7 @@ TEST(ReadoutFace, GdiPlacesTheTextByTheElementsFlags) {
 // flag (DT_CALCRECT) and one that would write into the text (DT_MODIFYSTRING with DT_END_ELLIPSIS)
 // draw the text, and an absurd maximum of characters measures no more than the box holds.
 TEST(ReadoutFace, GdiDrawsWhateverTheElementAsks) {
-    GaugeRenderer renderer;
+    GaugeRenderer renderer = ownFontRenderer();
     EXPECT_EQ(inkOf(renderer.readout(readoutElement(120, 30, 2, 0x25 | 0x400), "88", "")).runs, 2) << "DT_CALCRECT";
     EXPECT_GT(inkOf(renderer.readout(readoutElement(20, 30, 6, 0x25 | 0x10000 | 0x8000), "888888", "")).runs, 0)
         << "DT_MODIFYSTRING | DT_END_ELLIPSIS";

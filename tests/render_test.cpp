@@ -117,6 +117,21 @@ Ink inkIn(const Image& image, Box box, Rgba background) {
     return ink;
 }
 
+// A blank readout is a display switched off: the dial under it shows as if the readout were not
+// there at all, while a lit readout keeps its background box.
+TEST_F(Drawing, BlankReadoutLeavesWhatLiesUnderItUnchanged) {
+    const Image blank = show(kTextValue, -1);
+    EXPECT_TRUE(pixelsWhere(blank, kReadoutBox, [](Rgba p) { return p == kReadoutGrey; }).empty()) << "no background box";
+
+    constexpr std::size_t kReadoutIndex = 6;  // background, needle, black patch, lamp, drum, card, readout, slider
+    auto& flags = host.instances().front()->elements().at(kReadoutIndex).element->imageFlags;
+    flags |= gauge::image_flag::kHidden;
+    const Image without = show(kTextValue, 123);
+    flags &= ~gauge::image_flag::kHidden;
+    EXPECT_EQ(blank.pixels(), without.pixels()) << "the blank readout draws nothing";
+    EXPECT_EQ(show(kTextValue, 5).at(kReadoutBox.x, kReadoutBox.y), kReadoutGrey) << "a lit readout keeps its box";
+}
+
 TEST_F(Drawing, TextIsCentredInItsBoxAndShowsEveryCharacter) {
     const std::pair<double, int> cases[] = {{888, 3}, {88, 2}, {8, 1}};
     for (auto [value, characters] : cases) {

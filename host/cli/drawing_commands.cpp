@@ -314,7 +314,7 @@ bool DrawingCommands::compareWindow(const Image& drawn, const WindowLayout& layo
                                                       .diff = folder / (stem + ".diff.png"),
                                                       .tolerance = {},
                                                       .update = update_},
-                                          uncheckedAreas(gaugePlaces(layout)));
+                                          readoutAreas(gaugePlaces(layout)));
     if (verdict.updated) std::cout << "wrote " << picture.string() << " (" << verdict.got << ")\n";
     if (!verdict.held) std::cout << picture.string() << ": " << verdict.got << '\n';
     return verdict.held;

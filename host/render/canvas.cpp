@@ -187,6 +187,9 @@ void lookOf(const ElementState& state, std::optional<std::uint32_t> activeSelect
             }
             break;
         case gauge::kString:
+            // A blank readout is an instrument's display switched off: nothing is drawn, so
+            // what lies under it shows; a readout with text keeps its background box.
+            look.shown = look.shown && !state.text.empty();
             look.text = state.text;
             look.highlighted = highlightedCharacters(reinterpret_cast<const gauge::StringElement&>(element), state.text.size(),
                                                      activeSelection);

@@ -4,16 +4,71 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "base/host_error.h"
 #include "render/gauge_renderer.h"
+#include "render/segment_readouts.h"
 
 namespace gaugehost::render {
 
-const bool kReadoutsAsPictured = false;
+namespace {
+
+// The face every readout names; a system that has it draws the readouts in it.
+constexpr const char* kReadoutFamily = "Quartz";
+
+int CALLBACK noteFound(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool systemHasFamily(const char* family) {
+    const GdiContext context;
+    LOGFONTA wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    std::strncpy(wanted.lfFaceName, family, LF_FACESIZE - 1);
+    bool found = false;
+    EnumFontFamiliesExA(context.dc(), &wanted, noteFound, reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+// The segment faces the bench carries in fonts\ beside gaugehost.exe, loaded once for this
+// process alone (nothing is installed on the system). Throws HostError naming a file that is missing.
+void loadSegmentFaces() {
+    static const bool loaded = [] {
+        std::wstring program(MAX_PATH, L'\0');
+        program.resize(GetModuleFileNameW(nullptr, program.data(), MAX_PATH));
+        const std::filesystem::path folder = std::filesystem::path(program).parent_path() / "fonts";
+        for (const char* file : {segment_font::kDigitsFile, segment_font::kLettersFile}) {
+            const std::filesystem::path font = folder / file;
+            if (AddFontResourceExW(font.c_str(), FR_PRIVATE, nullptr) == 0) {
+                throw HostError("cannot load the font " + font.string() + " (it ships in the bench's fonts folder)");
+            }
+        }
+        return true;
+    }();
+    (void)loaded;
+}
+
+std::unique_ptr<ReadoutFace> platformReadouts() {
+    if (readoutsInOwnFont()) return std::make_unique<GdiReadouts>();
+    loadSegmentFaces();
+    return std::make_unique<SegmentReadouts>(std::make_unique<GdiFace>(segment_font::kDigitsFamily),
+                                             std::make_unique<GdiFace>(segment_font::kLettersFamily));
+}
+
+}  // namespace
+
+bool readoutsInOwnFont() {
+    static const bool installed = systemHasFamily(kReadoutFamily);
+    return installed;
+}
+
+ReadoutLikeness readoutLikeness() { return readoutsInOwnFont() ? ReadoutLikeness::OtherFace : ReadoutLikeness::EdgesDiffer; }
 
 GaugeRenderer::GaugeRenderer()
-    : GaugeRenderer(std::make_unique<GdiReadouts>(), [] { return std::make_unique<GdiFace>(GdiFace::kLabels); }) {}
+    : GaugeRenderer(platformReadouts(), [] { return std::make_unique<GdiFace>(GdiFace::kLabels); }) {}
 
 namespace {
 

@@ -1,6 +1,5 @@
-// Text through Windows' own drawing, GDI, with its grey antialiasing: the readouts in the font,
-// weight and character set their elements name, placed by DrawText with their text format flags,
-// and the bench's labels. The Windows build's side of ReadoutFace and TextFace.
+// Text through Windows' own drawing, GDI, with its grey antialiasing: the readouts, and the bench's
+// labels. The Windows build's side of ReadoutFace and TextFace.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +34,11 @@ private:
     void* firstFont_ = nullptr;  // what the context held before, put back before the font is deleted
 };
 
+// Whether the system has the readouts' own face, "Quartz": GdiReadouts draws them in it then, and
+// otherwise the segment faces the bench carries (segment_readouts.h) through GdiFace.
+bool readoutsInOwnFont();
+
+// The readouts in the font, weight and character set their elements name, placed by DrawText.
 class GdiReadouts : public ReadoutFace {
 public:
     void draw(Image& box, const gauge::StringElement& element, std::string_view text,

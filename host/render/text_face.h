@@ -47,7 +47,7 @@ std::string fontNameOf(const gauge::StringElement& element);
 
 // A text readout's characters as the platform draws them. The renderer fills the element's box with
 // its background colour and keeps what was drawn for each text, style and highlight, so a face is
-// asked once for each.
+// asked once for each. A blank readout (no text) is not drawn at all (canvas).
 class ReadoutFace {
 public:
     virtual ~ReadoutFace() = default;
@@ -57,9 +57,10 @@ public:
                       const std::function<Rgba(std::size_t)>& colourOf) = 0;
 };
 
-// Whether this build draws readouts as the pictures kept in the tree show them. They are the
-// native build's drawings, through FreeType's segment faces; the Windows build draws the element's
-// own font through GDI, so its picture checks leave the readouts' boxes out (scenario/image_compare.h).
-extern const bool kReadoutsAsPictured;
+// How this build's readouts stand to the pictures kept in the tree, which are the native build's
+// drawings: the same; in the same segment faces (segment_readouts.h) with GDI's glyph edges in
+// place of FreeType's; or in another face, the "Quartz" of a Windows that has one (gdi_text.h).
+enum class ReadoutLikeness { Same, EdgesDiffer, OtherFace };
+ReadoutLikeness readoutLikeness();
 
 }  // namespace gaugehost::render

@@ -1,6 +1,6 @@
 // Installed TrueType faces drawn through FreeType with its antialiasing: the segment-display faces
-// of the text readouts and the face of the labels. The build machine's side of TextFace and
-// ReadoutFace.
+// of the text readouts (segment_readouts.h) and the face of the labels. The build machine's side of
+// TextFace.
 #pragma once
 
 #include <filesystem>
@@ -24,8 +24,12 @@ inline constexpr const char* kLabels = "/usr/share/fonts/truetype/dejavu/DejaVuS
 
 class Typeface : public TextFace {
 public:
+    // How the outlines become pixels: fitted to the pixel grid (the labels), or as they are, which
+    // is how GDI draws a face without hinting instructions such as the segment faces (the readouts,
+    // so that both builds draw them alike).
+    enum class Outlines { Hinted, Unhinted };
     // Throws HostError naming the file when it is missing or not a font.
-    explicit Typeface(const std::filesystem::path& file);
+    explicit Typeface(const std::filesystem::path& file, Outlines outlines = Outlines::Hinted);
     ~Typeface() override;
     Typeface(const Typeface&) = delete;
     Typeface& operator=(const Typeface&) = delete;
@@ -39,22 +43,9 @@ private:
     void loadGlyph(char character, bool render);
 
     std::filesystem::path file_;
+    Outlines outlines_;
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;
-};
-
-// Readouts as segment displays, whatever font the element names: digits in one face, texts with
-// letters in the other, sized so that the element's longest text fits its box and the digits fill
-// most of its height, centred on one line.
-class SegmentReadouts : public ReadoutFace {
-public:
-    // Throws HostError when fonts-dseg is missing.
-    SegmentReadouts();
-    void draw(Image& box, const gauge::StringElement& element, std::string_view text,
-              const std::function<Rgba(std::size_t)>& colourOf) override;
-
-private:
-    Typeface digits_, letters_;
 };
 
 }  // namespace gaugehost::render

@@ -13,11 +13,6 @@
 namespace gaugehost::render {
 namespace {
 
-bool isUnchecked(const std::vector<Rect>& unchecked, int x, int y) {
-    return std::any_of(unchecked.begin(), unchecked.end(),
-                       [&](const Rect& area) { return x >= area.left && x < area.right && y >= area.top && y < area.bottom; });
-}
-
 // A colour channel as it shows over black.
 int overBlack(std::uint8_t channel, std::uint8_t alpha) { return (channel * alpha + 127) / 255; }
 
@@ -51,6 +46,42 @@ std::optional<Image> readPicture(const std::filesystem::path& file, std::string&
 
 }  // namespace
 
+bool LooserAreas::contains(int x, int y) const {
+    return std::any_of(rects.begin(), rects.end(),
+                       [&](const Rect& area) { return x >= area.left && x < area.right && y >= area.top && y < area.bottom; });
+}
+
+namespace {
+
+// The least difference between the pixel at (x, y) of one picture and those around it in the
+// other, LooserAreas::kReach either way.
+int nearestOf(const Image& one, const Image& other, int x, int y) {
+    int nearest = 255;
+    for (int dy = -LooserAreas::kReach; dy <= LooserAreas::kReach; ++dy) {
+        for (int dx = -LooserAreas::kReach; dx <= LooserAreas::kReach; ++dx) {
+            if (other.contains(x + dx, y + dy)) nearest = std::min(nearest, channelDifference(one.at(x, y), other.at(x + dx, y + dy)));
+        }
+    }
+    return nearest;
+}
+
+// How far the pixel at (x, y) stands apart: the two pictures' pixels there outside the looser
+// areas; inside them each picture's pixel from the nearest around it in the other, whichever is
+// further, so that a pixel lit in either picture alone counts. -1 where it is left out.
+int apartAt(const Image& expected, const Image& actual, int x, int y, const LooserAreas& looser) {
+    const int same = channelDifference(expected.at(x, y), actual.at(x, y));
+    if (same == 0 || !looser.contains(x, y)) return same;
+    if (looser.levels >= LooserAreas::kLeftOut) return -1;
+    return std::max(nearestOf(expected, actual, x, y), nearestOf(actual, expected, x, y));
+}
+
+// Whether a pixel so far apart counts as differing.
+bool differs(int apart, int x, int y, int levels, const LooserAreas& looser) {
+    return apart > (looser.contains(x, y) ? std::max(levels, looser.levels) : levels);
+}
+
+}  // namespace
+
 std::string PixelDifference::text() const {
     if (!sameSize()) {
         return "a drawing of " + sizeText(actualWidth, actualHeight) + " pixels, the picture " + sizeText(expectedWidth, expectedHeight);
@@ -69,7 +100,7 @@ int channelDifference(Rgba expected, Rgba actual) {
     return std::max({alpha, r, g, b});
 }
 
-PixelDifference compareImages(const Image& expected, const Image& actual, int levels, const std::vector<Rect>& unchecked) {
+PixelDifference compareImages(const Image& expected, const Image& actual, int levels, const LooserAreas& looser) {
     PixelDifference difference;
     difference.expectedWidth = expected.width();
     difference.expectedHeight = expected.height();
@@ -81,10 +112,10 @@ PixelDifference compareImages(const Image& expected, const Image& actual, int le
     difference.top = height;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (isUnchecked(unchecked, x, y)) continue;
-            const int apart = channelDifference(expected.at(x, y), actual.at(x, y));
+            const int apart = apartAt(expected, actual, x, y, looser);
+            if (apart < 0) continue;
             difference.largest = std::max(difference.largest, apart);
-            if (apart <= levels) continue;
+            if (!differs(apart, x, y, levels, looser)) continue;
             ++difference.count;
             difference.left = std::min(difference.left, x);
             difference.right = std::max(difference.right, x);
@@ -96,17 +127,17 @@ PixelDifference compareImages(const Image& expected, const Image& actual, int le
     return difference;
 }
 
-Image diffImage(const Image& expected, const Image& actual, int levels, const std::vector<Rect>& unchecked) {
+Image diffImage(const Image& expected, const Image& actual, int levels, const LooserAreas& looser) {
     const int width = std::max(expected.width(), actual.width());
     const int height = std::max(expected.height(), actual.height());
     Image diff(width, height, {0, 0, 0, 255});
-    const PixelDifference difference = compareImages(expected, actual, levels, unchecked);
+    const PixelDifference difference = compareImages(expected, actual, levels, looser);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool inExpected = expected.contains(x, y), inActual = actual.contains(x, y);
             if (inExpected != inActual) {
                 diff.at(x, y) = kOnlyOneCovers;
-            } else if (!isUnchecked(unchecked, x, y) && channelDifference(expected.at(x, y), actual.at(x, y)) > levels) {
+            } else if (const int apart = apartAt(expected, actual, x, y, looser); apart >= 0 && differs(apart, x, y, levels, looser)) {
                 diff.at(x, y) = kDiffers;
             } else {
                 // The expected picture over mid grey, as a dim grey: enough to see where things are.
@@ -133,9 +164,10 @@ Image diffImage(const Image& expected, const Image& actual, int levels, const st
     return diff;
 }
 
-std::vector<Rect> uncheckedAreas(const std::vector<GaugePlace>& places) {
-    std::vector<Rect> areas;
-    if (kReadoutsAsPictured) return areas;
+LooserAreas readoutAreas(const std::vector<GaugePlace>& places) {
+    const ReadoutLikeness likeness = readoutLikeness();
+    if (likeness == ReadoutLikeness::Same) return {};
+    LooserAreas areas({}, likeness == ReadoutLikeness::EdgesDiffer ? kReadoutEdgeLevels : LooserAreas::kLeftOut);
     for (const GaugePlace& place : places) {
         if (place.gauge->width() <= 0 || place.gauge->height() <= 0) continue;
         const double scaleX = place.width / place.gauge->width(), scaleY = place.height / place.gauge->height();
@@ -144,21 +176,21 @@ std::vector<Rect> uncheckedAreas(const std::vector<GaugePlace>& places) {
             const auto& text = reinterpret_cast<const gauge::StringElement&>(*entry.element);
             // Outward to whole pixels, and one more for what resampling spreads past the box's edge.
             const auto edge = [](double at, bool far) { return static_cast<int>(far ? std::ceil(at) + 1 : std::floor(at) - 1); };
-            areas.push_back({edge(place.x + text.common.position.x * scaleX, false), edge(place.y + text.common.position.y * scaleY, false),
-                             edge(place.x + (text.common.position.x + text.boxWidth) * scaleX, true),
-                             edge(place.y + (text.common.position.y + text.boxHeight) * scaleY, true)});
+            areas.rects.push_back({edge(place.x + text.common.position.x * scaleX, false), edge(place.y + text.common.position.y * scaleY, false),
+                                   edge(place.x + (text.common.position.x + text.boxWidth) * scaleX, true),
+                                   edge(place.y + (text.common.position.y + text.boxHeight) * scaleY, true)});
         }
     }
     return areas;
 }
 
-ImageVerdict checkPicture(const Image& drawn, const ImageExpectation& expectation, const std::vector<Rect>& unchecked) {
+ImageVerdict checkPicture(const Image& drawn, const ImageExpectation& expectation, const LooserAreas& looser) {
     ImageVerdict verdict;
     std::string why;
     const std::optional<Image> picture = readPicture(expectation.picture, why);
     std::optional<PixelDifference> difference;
     if (picture) {
-        difference = compareImages(*picture, drawn, expectation.tolerance.levels, unchecked);
+        difference = compareImages(*picture, drawn, expectation.tolerance.levels, looser);
         if (difference->within(expectation.tolerance)) {
             verdict.held = true;
             return verdict;
@@ -177,7 +209,7 @@ ImageVerdict checkPicture(const Image& drawn, const ImageExpectation& expectatio
     verdict.actualWritten = expectation.actual;
     std::string wrote = "wrote " + expectation.actual.string();
     if (picture) {
-        writeSmallestPng(diffImage(*picture, drawn, expectation.tolerance.levels, unchecked), expectation.diff);
+        writeSmallestPng(diffImage(*picture, drawn, expectation.tolerance.levels, looser), expectation.diff);
         verdict.diffWritten = expectation.diff;
         wrote += " and " + expectation.diff.string();
     }
@@ -192,7 +224,7 @@ ImageChecker gaugeImageChecker() {
         if (!*renderer) renderer->emplace();
         const std::vector<GaugePlace> drawn{{.gauge = &gauge, .x = 0, .y = 0, .width = static_cast<double>(gauge.width()),
                                              .height = static_cast<double>(gauge.height())}};
-        return checkPicture((*renderer)->draw(gauge, host.activeSelection()), expectation, uncheckedAreas(drawn));
+        return checkPicture((*renderer)->draw(gauge, host.activeSelection()), expectation, readoutAreas(drawn));
     };
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-
+#include <utility>
 #include <vector>
 
 #include "render/canvas.h"
@@ -29,29 +29,51 @@ struct PixelDifference {
     std::string text() const;
 };
 
+// Areas where a build draws otherwise than the kept pictures: there a pixel is held to the
+// drawing's pixels around it too (kReach pixels either way), and may differ from the nearest of them by
+// up to `levels`; with kLeftOut it is not compared at all (what differs there neither counts nor
+// shows in the diff). So glyph edges that two rasterizers lay a pixel or two apart hold, while a segment
+// lit in one drawing and dark in the other, wider than the reach, does not.
+struct LooserAreas {
+    static constexpr int kLeftOut = 255;
+    // How far around a pixel its match is looked for, in pixels either way.
+    static constexpr int kReach = 2;
+    LooserAreas() = default;
+    LooserAreas(std::vector<Rect> areas, int allowance = kLeftOut) : rects(std::move(areas)), levels(allowance) {}
+    std::vector<Rect> rects;
+    int levels = kLeftOut;
+    bool contains(int x, int y) const;
+};
+
 // The larger channel difference of two pixels: colour channels as they show over black, alpha as it is.
 int channelDifference(Rgba expected, Rgba actual);
 
-// The pixels inside `unchecked` are left out: they count as equal.
-PixelDifference compareImages(const Image& expected, const Image& actual, int levels, const std::vector<Rect>& unchecked = {});
+// Pixels differing by more than `levels` count; inside the looser areas, as they say.
+PixelDifference compareImages(const Image& expected, const Image& actual, int levels, const LooserAreas& looser = {});
 
-// What a picture check of gauges drawn at these places leaves out: nothing in a build that draws
-// readouts as the kept pictures show them, and every readout's box, as placed, in one that does not
-// (kReadoutsAsPictured); there the readouts' texts are checked by the scenarios' text expectations.
-std::vector<Rect> uncheckedAreas(const std::vector<GaugePlace>& places);
+// Where a picture check of gauges drawn at these places is looser: every readout's box, as placed,
+// where this build's glyph edges are not FreeType's (kReadoutEdgeLevels), or left out where it draws
+// the readouts in another face than the kept pictures (readoutLikeness); there the readouts' texts
+// are checked by the scenarios' text expectations. Nowhere in the native build.
+LooserAreas readoutAreas(const std::vector<GaugePlace>& places);
+// How far GDI's antialiased edges of the segment faces stand from FreeType's, two pixels either way
+// allowed, as measured over every picture test of the Windows build (every panel window, every
+// gauge state of tests/pictures): up to 96 levels. A segment lit in one drawing and dark in the
+// other stands 208 levels apart on the radios' black and 155 on the VFR readouts' grey, so it counts.
+inline constexpr int kReadoutEdgeLevels = 100;
 
 // The expected picture dimmed to grey, every pixel that differs by more than `levels` marked red, and
 // the bounding box of them outlined in yellow so that a lone pixel is found. Pictures of different
 // sizes are laid over one another at their top-left corners; what only one of them covers is
 // marked magenta.
-Image diffImage(const Image& expected, const Image& actual, int levels, const std::vector<Rect>& unchecked = {});
+Image diffImage(const Image& expected, const Image& actual, int levels, const LooserAreas& looser = {});
 
-// Reads the expectation's picture and holds the drawing against it outside `unchecked`. A picture that is missing,
+// Reads the expectation's picture and holds the drawing against it, looser in `looser`. A picture that is missing,
 // cannot be read, differs in size or in more pixels than the tolerance lets through fails: the
 // drawing is written to `actual` and, where there is a picture to lay it over, the diff to `diff`.
 // Under `update` the drawing is written over such a picture and holds. Never throws for the
 // picture's faults; a file that cannot be written is a HostError.
-ImageVerdict checkPicture(const Image& drawn, const ImageExpectation& expectation, const std::vector<Rect>& unchecked = {});
+ImageVerdict checkPicture(const Image& drawn, const ImageExpectation& expectation, const LooserAreas& looser = {});
 
 // The scenario language's `expect image`: the gauge drawn as `gaugehost render` draws it, then checkPicture.
 ImageChecker gaugeImageChecker();

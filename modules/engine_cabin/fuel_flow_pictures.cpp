@@ -25,8 +25,10 @@ constexpr double kKnobRadius = 19;
 constexpr double kPageAngles[] = {-160, -115, -70, -25};
 constexpr double kTestAngle = 20;
 constexpr const char* kPageLabels[] = {"NM/GAL.", "GAL. TO DEST.", "GAL. RES.", "ENDUR."};
-// Alternate captions stand further out, so that neighbours do not run into each other.
-constexpr double kPageLabelDistances[] = {34, 44, 34, 38};
+// Each caption's centre from the knob's: up and around it in steps, inside the face's rim (the knob
+// stands near it), apart from each other and clear of ENTER.
+constexpr kit::Point kPageLabelOffsets[] = {{-30, -26}, {-14, -44}, {22, -35}, {40, -20}};
+constexpr double kCaptionSize = 7;
 
 void displayWindow(cairo_t* cr, const layout::Area& place) {
     kit::recess(cr, {place.x - 4.0, place.y - 4.0, place.width + 8.0, place.height + 8.0}, 4, 3, kWindowGlass);
@@ -62,10 +64,10 @@ void drawFace(cairo_t* cr, const Picture& picture) {
         cairo_move_to(cr, start.x, start.y);
         cairo_line_to(cr, end.x, end.y);
         cairo_stroke(cr);
-        kit::label(cr, kPageLabels[page], kit::polar(knob, kPageLabelDistances[page], kPageAngles[page]), 6,
-                   kit::kLabelWhite);
+        const kit::Point offset = kPageLabelOffsets[page];
+        kit::label(cr, kPageLabels[page], {knob.x + offset.x, knob.y + offset.y}, kCaptionSize, kit::kLabelWhite);
     }
-    kit::label(cr, "TEST", kit::polar(knob, kKnobRadius + 12, kTestAngle), 6, kit::kLabelWhite);
+    kit::label(cr, "TEST", kit::polar(knob, kKnobRadius + 13, kTestAngle), kCaptionSize, kit::kLabelWhite);
     // The ADD / FULL switch at lower right, not operable.
     const kit::Point toggle{236, 238};
     kit::toggleLever(cr, toggle, {toggle.x, toggle.y - 14}, 5);

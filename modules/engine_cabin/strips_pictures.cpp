@@ -84,7 +84,11 @@ void drawDial(cairo_t* cr, const layout::Dial& dial, const Markings& markings) {
         scaleMark(cr, dial, point.x, kit::kLabelWhite, printed ? kMarkWidth * 1.5 : kMarkWidth);
         if (printed) kit::label(cr, point.numeral, {static_cast<double>(point.x), kNumeralRow}, 10, kit::kLabelWhite);
     }
-    kit::label(cr, dial.caption, {(left + right) / 2, 70}, 13, kit::kLabelWhite);
+    // The caption on the side of the pivot away from the pointer at rest (value 0), which crosses
+    // the face's middle; a long one a little smaller to fit there.
+    const bool restLeft = rowX(dial, 0) <= dial.pivotX;
+    const double from = restLeft ? dial.pivotX + 4.0 : left, to = restLeft ? right : dial.pivotX - 4.0;
+    kit::label(cr, dial.caption, {(from + to) / 2, 70}, dial.caption.size() > 9 ? 10 : 13, kit::kLabelWhite);
 }
 
 void drawFace(cairo_t* cr, std::span<const layout::Dial> dials, std::span<const Markings> markings) {

@@ -41,10 +41,14 @@ void drawVerticalSpeedDial(cairo_t* cr, const Picture&) {
     for (int feet = -1900; feet < 2000; feet += 100) {
         if (feet % 500 != 0) marks.push_back({.angle = verticalSpeedAngle(feet), .tick = kit::Tick::Minor});
     }
-    // The majors and their numerals at the table's points: 0 at nine o'clock, 10 at twelve and six.
+    // The majors at the table's points, numbered 5, 10 and 15 beside them: 10 at twelve and six.
+    // The 0 stands just above nine o'clock, clear of the needle at rest, and one 20 between the
+    // climb's and the descent's last marks, which meet at three o'clock.
+    constexpr double kNumeralRadius = 114;
     std::vector<std::string> numerals;
     for (const layout::CalibrationPoint& point : layout::kVerticalSpeedPoints) {
-        numerals.push_back(std::to_string(static_cast<int>(std::abs(point.value)) / 100));
+        const int hundreds = static_cast<int>(std::abs(point.value)) / 100;
+        numerals.push_back(hundreds == 0 || hundreds == 20 ? "" : std::to_string(hundreds));
     }
     for (std::size_t i = 0; i < std::size(layout::kVerticalSpeedPoints); ++i) {
         marks.push_back({.angle = kit::angleTowards(centre, layout_art::pointOf(layout::kVerticalSpeedPoints[i])),
@@ -52,8 +56,13 @@ void drawVerticalSpeedDial(cairo_t* cr, const Picture&) {
     }
     kit::dialScale(cr, centre,
                    {.outerRadius = kVerticalSpeedTickOuter, .majorLength = 18, .majorWidth = 3.5, .minorLength = 9,
-                    .minorWidth = 1.8, .numeralRadius = 114, .numeralSize = 22, .ink = kInk},
+                    .minorWidth = 1.8, .numeralRadius = kNumeralRadius, .numeralSize = 22, .ink = kInk},
                    marks);
+    kit::label(cr, "0", kit::polar(centre, kNumeralRadius, verticalSpeedAngle(0) + 11), 22, kInk);
+    const kit::Point descent = layout_art::pointOf(layout::kVerticalSpeedPoints[0]);
+    const kit::Point climb = layout_art::pointOf(std::end(layout::kVerticalSpeedPoints)[-1]);
+    const kit::Point between{(descent.x + climb.x) / 2, (descent.y + climb.y) / 2};
+    kit::label(cr, "20", kit::polar(centre, kNumeralRadius - 6, kit::angleTowards(centre, between)), 22, kInk);
     kit::label(cr, "UP", kit::polar(centre, 80, verticalSpeedAngle(300)), 14, kInk);
     kit::label(cr, "DOWN", kit::polar(centre, 80, verticalSpeedAngle(-300)), 14, kInk);
     kit::label(cr, "VERTICAL SPEED", {centre.x + 20, centre.y - 34}, 12, kInk);
@@ -138,10 +147,12 @@ void drawFlagWindow(cairo_t* cr, const Picture& picture) {
     kit::roundedRectangle(cr, 2, 2, picture.width - 4, picture.height - 4, 2, {22, 22, 24});
 }
 
+// The flag in the window's upper part: the right wing at rest crosses the window's foot.
 void drawOffFlag(cairo_t* cr, const Picture& picture) {
+    constexpr double kUnderTheWing = 8;
     kit::fill(cr, {34, 34, 36});
-    kit::roundedRectangle(cr, 2, 2, picture.width - 4, picture.height - 4, 2, {200, 30, 25});
-    instrument_art::turnedLabel(cr, "OFF", {picture.width / 2.0, picture.height / 2.0}, -90, 11, kInk);
+    kit::roundedRectangle(cr, 2, 2, picture.width - 4, picture.height - 4 - kUnderTheWing, 2, {200, 30, 25});
+    instrument_art::turnedLabel(cr, "OFF", {picture.width / 2.0, (picture.height - kUnderTheWing) / 2.0}, -90, 10, kInk);
 }
 
 // The aircraft seen from behind, wings level: the wings along the pivot's row, a fin above it.

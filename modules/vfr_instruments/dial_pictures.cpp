@@ -51,7 +51,7 @@ constexpr double kFlapArc = 99.5;
 constexpr double kAirspeedNumerals = 85;
 constexpr double kAirspeedNumeralSize = 14;
 constexpr double kAirspeedLegend = 90;
-constexpr double kKnotsLegend = 74;
+constexpr double kKnotsLegend = 62;
 constexpr double kMphRing = 63;
 constexpr double kKnotsPerMph = 1 / 1.15078;
 
@@ -203,10 +203,11 @@ void drawAltimeterFace(cairo_t* cr, const Picture&) {
                    style.ink);
     }
     kit::label(cr, "ALTITUDE", {centre.x, centre.y - 52}, 13, style.ink);
-    kit::label(cr, "100 FEET", {centre.x, centre.y + 44}, 10, style.ink, kit::Typeface::Sans);
+    // Below the hundreds pointer's tail, which hangs 46 pixels under the hub at rest.
     kit::label(cr, "1000 FT", {centre.x - 40, centre.y + 62}, 9, style.ink, kit::Typeface::Sans);
     kit::label(cr, "10000 FT", {centre.x + 40, centre.y + 62}, 9, style.ink, kit::Typeface::Sans);
-    kit::label(cr, "CALIBRATED TO 20,000 FEET", {centre.x, centre.y + 86}, 7, kit::mix(style.face, style.ink, 0.7),
+    kit::label(cr, "100 FEET", {centre.x, centre.y + 76}, 10, style.ink, kit::Typeface::Sans);
+    kit::label(cr, "CALIBRATED TO 20,000 FEET", {centre.x, centre.y + 90}, 7, kit::mix(style.face, style.ink, 0.7),
                kit::Typeface::Sans);
 }
 
