@@ -4,6 +4,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -12,6 +13,8 @@
 #include <boost/beast/websocket.hpp>
 
 #include <algorithm>
+#include <csignal>
+#include <iostream>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -145,6 +148,9 @@ Answer answered(const std::map<std::string, Route>& routes, http::verb method, s
     }
     try {
         route->second(requestOf(target.substr(std::min(question + 1, target.size()))), answer);
+    } catch (const BusyError& error) {
+        answer = {};
+        text(answer, 409, error.what());
     } catch (const HostError& error) {
         answer = {};
         text(answer, 400, error.what());
@@ -480,6 +486,14 @@ void BenchServer::accept() {
 
 void BenchServer::run() {
     running_ = true;
+    // Ctrl-C (on Windows the console's too) and SIGTERM end the bench as stop() does, so that the
+    // session goes in order and takes its private copies of the modules with it.
+    net::signal_set signals(network_->io, SIGINT, SIGTERM);
+    signals.async_wait([this](beast::error_code error, int signal) {
+        if (error) return;
+        std::cerr << "gaugehost serve: " << (signal == SIGINT ? "interrupted" : "asked to end") << ": stopping" << std::endl;
+        stop();
+    });
     clock_ = std::thread([this] { clock(); });
     drawing_ = std::thread([this] { draw(); });
     accept();
@@ -586,7 +600,7 @@ void BenchServer::routes() {
 
     routes["GET /api/failures"] = [this](const Request&, Answer& answer) { json(answer, session_.failures()); };
     routes["POST /api/failure"] = [this](const Request& request, Answer& answer) {
-        session_.setFailure(parameter(request, "key"), parameter(request, "failed") == "1");
+        session_.setFailure(parameter(request, "key"), booleanParameter(request, "failed"));
         json(answer, {{"ok", true}});
     };
 
@@ -609,7 +623,8 @@ void BenchServer::routes() {
         else if (action == "step") session_.step(wholeParameter(request, "cycles", 1, kMostCycles));
         else if (action == "speed") session_.setSpeed(wholeParameter(request, "speed", 1, kMostSpeed));
         else if (action == "model") session_.setModel(booleanParameter(request, "on"));
-        else throw RequestError("expected pause, run, step, speed or model");
+        else if (action == "afresh") session_.startAfresh();
+        else throw RequestError("expected pause, run, step, speed, model or afresh");
         json(answer, {{"ok", true}});
     };
     routes["POST /api/window"] = [this](const Request& request, Answer& answer) {
