@@ -47,7 +47,6 @@ private:
     class Connection;
     class PageStream;
 
-    void routes();
     void accept();
     void clock();
     void draw();
