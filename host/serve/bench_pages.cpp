@@ -27,6 +27,12 @@ void BenchSession::redraw() {
         ++framesPublished_;
     }
     framesSignal_.notify_all();
+    if (drawnReaction_) drawnReaction_();
+}
+
+void BenchSession::setDrawnReaction(std::function<void()> reaction) {
+    std::lock_guard lock(mutex_);
+    drawnReaction_ = std::move(reaction);
 }
 
 void BenchSession::drawChanges(std::chrono::milliseconds timeout) {
@@ -108,20 +114,20 @@ nlohmann::json BenchSession::state(std::uint64_t logAfter) {
             {"log", logJson(logAfter)}};
 }
 
-std::string BenchSession::pageUpdate(PageView& view, std::chrono::milliseconds timeout) {
+std::vector<StreamMessage> BenchSession::pageUpdate(PageView& view, std::chrono::milliseconds timeout) {
     {
         std::unique_lock frames(framesMutex_);
         const auto seen = framesPublished_;
         framesSignal_.wait_for(frames, timeout, [&] { return framesPublished_ != seen; });
     }
-    std::string messages;
+    std::vector<StreamMessage> messages;
     std::vector<std::string> open;
     {
         std::lock_guard lock(mutex_);
         if (view.layout != layoutVersion_) {
             view.layout = layoutVersion_;
             view.versions.clear();
-            messages += streamMessage(nlohmann::json{{"kind", "layout"}, {"config", configFile_.filename().string()}, {"windows", layoutJson()}}.dump(), "");
+            messages.push_back({false, nlohmann::json{{"kind", "layout"}, {"config", configFile_.filename().string()}, {"windows", layoutJson()}}.dump()});
         }
         nlohmann::json log = logJson(view.logAfter);
         if (!log_.empty()) view.logAfter = log_.back().id;
@@ -142,7 +148,7 @@ std::string BenchSession::pageUpdate(PageView& view, std::chrono::milliseconds t
             view.state = state;
             auto message = nlohmann::json::parse(state);
             message["log"] = std::move(log);
-            messages += streamMessage(message.dump(), "");
+            messages.push_back({false, message.dump()});
         }
     }
     std::lock_guard frames(framesMutex_);
@@ -153,9 +159,9 @@ std::string BenchSession::pageUpdate(PageView& view, std::chrono::milliseconds t
         const auto damage = frames_.damageSince(section, sent);
         nlohmann::json rectangles = nlohmann::json::array();
         for (const Damage& each : damage) rectangles.push_back({each.x, each.y, each.width, each.height});
-        messages += streamMessage(nlohmann::json{{"kind", "pixels"}, {"window", section}, {"version", pixels->version},
-                                                 {"width", pixels->width}, {"height", pixels->height}, {"rectangles", rectangles}}.dump(),
-                                  rectanglePixels(*pixels, damage));
+        messages.push_back(pixelsMessage(nlohmann::json{{"kind", "pixels"}, {"window", section}, {"version", pixels->version},
+                                                        {"width", pixels->width}, {"height", pixels->height}, {"rectangles", rectangles}}.dump(),
+                                         rectanglePixels(*pixels, damage)));
         sent = pixels->version;
     }
     return messages;

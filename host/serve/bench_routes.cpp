@@ -12,9 +12,6 @@ namespace {
 
 namespace http = boost::beast::http;
 
-// Window points reach as far as the largest window the bench draws, and a little beyond for drags.
-constexpr int kFarthestPoint = 4 * 8192;
-
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;

@@ -16,6 +16,9 @@
 
 namespace gaugehost::serve {
 
+// Window points reach as far as the largest window the bench draws, and a little beyond for drags.
+inline constexpr int kFarthestPoint = 4 * 8192;
+
 // A request as the routes see it: its query's parameters, decoded; the first of a name counts.
 struct Request {
     std::map<std::string, std::string> params;

@@ -83,30 +83,6 @@ void listenAlone(tcp::acceptor& acceptor, beast::error_code& error) {
 #endif
 }
 
-std::uint32_t lengthAt(const std::string& messages, std::size_t at) {
-    std::uint32_t length = 0;
-    for (int byte = 3; byte >= 0; --byte) length = length << 8 | static_cast<unsigned char>(messages[at + byte]);
-    return length;
-}
-
-struct Frame {
-    bool binary = false;
-    std::string payload;
-};
-
-// The session's messages (each its JSON's and its pixels' lengths, four bytes little-endian, then
-// both) as WebSocket messages: a JSON alone as a text message, one with pixels whole as a binary one.
-std::deque<Frame> framesOf(const std::string& messages) {
-    std::deque<Frame> frames;
-    for (std::size_t at = 0; at + 8 <= messages.size();) {
-        const std::size_t jsonLength = lengthAt(messages, at), bytesLength = lengthAt(messages, at + 4);
-        if (bytesLength == 0) frames.push_back({false, messages.substr(at + 8, jsonLength)});
-        else frames.push_back({true, messages.substr(at, 8 + jsonLength + bytesLength)});
-        at += 8 + jsonLength + bytesLength;
-    }
-    return frames;
-}
-
 }  // namespace
 
 struct BenchServer::Network {
@@ -116,18 +92,23 @@ struct BenchServer::Network {
     // The Host values that address this bench: its own address and this machine's names, with its port.
     std::set<std::string> hosts;
     std::map<std::string, Route> routes;  // by "METHOD /path"
+    // The pages' streams, told of each drawing.
+    std::mutex streamsMutex;
+    std::vector<std::weak_ptr<PageStream>> streams;
     // Last, so that their threads end before what their work refers to goes.
     net::thread_pool routeThreads{kRouteThreads};
-    // One a page: each waits in its page's next drawing.
-    net::thread_pool streamThreads{kMostPages};
 };
 
-// A page's stream: the layout, state and log as text messages, each drawing's changed tiles as a
-// binary message, sent when the last has gone out; a page that reads slowly receives fewer
-// drawings, each with the damage of those it missed, and never a queue of them.
+// A page's stream: the layout, state and log as text messages, each drawing's changed rectangles as
+// a binary message. Told of a drawing, it has what the page has not been sent composed on a route
+// thread, then writes it; news that comes while it composes or writes is composed once the last
+// message has gone, so a page that reads slowly receives fewer drawings, each with the damage of
+// those it missed, and never a queue of them. No thread waits for a page. The page sends its mouse
+// presses, moves and releases, and that it is there, as text messages of its own.
 class BenchServer::PageStream : public std::enable_shared_from_this<PageStream> {
 public:
-    PageStream(BenchServer& server, beast::tcp_stream stream) : server_(server), socket_(std::move(stream)) {}
+    PageStream(BenchServer& server, beast::tcp_stream stream)
+        : server_(server), socket_(std::move(stream)), follows_(net::make_strand(server.network_->routeThreads)) {}
 
     // `page` is the session's page, or nullopt when the session has as many as it takes: then the
     // stream is closed at once with a reason the page shows.
@@ -150,45 +131,97 @@ public:
                 return self->socket_.async_close({websocket::close_code::try_again_later, why}, [self](beast::error_code) {});
             }
             self->view_.page = *self->page_;
-            self->frames_.push_back({false, nlohmann::json{{"kind", "hello"}, {"page", *self->page_}}.dump()});
+            {
+                std::lock_guard lock(self->server_.network_->streamsMutex);
+                auto& streams = self->server_.network_->streams;
+                std::erase_if(streams, [](const auto& stream) { return stream.expired(); });
+                streams.push_back(self);
+            }
+            self->messages_.push_back({false, nlohmann::json{{"kind", "hello"}, {"page", *self->page_}}.dump()});
+            self->news_ = true;
             self->read();
             self->write();
+        });
+    }
+
+    // A drawing was made: on the stream's own executor, what the page lacks is composed.
+    void tell() {
+        net::post(socket_.get_executor(), [self = shared_from_this()] {
+            self->news_ = true;
+            if (!self->writing_ && !self->composing_) self->compose();
         });
     }
 
 private:
-    // Reads what the page sends, which is nothing but the WebSocket's own: its end ends the stream.
+    // What the page sends: its mouse and that it is there. A message the bench cannot follow is
+    // answered with an error message; the stream goes on.
     void read() {
         socket_.async_read(incoming_, [self = shared_from_this()](beast::error_code error, std::size_t) {
             if (error) return self->finish();
+            std::string text = beast::buffers_to_string(self->incoming_.data());
             self->incoming_.clear();
+            net::post(self->follows_, [self, text = std::move(text)] { self->follow(text); });
             self->read();
         });
     }
 
+    // On a route thread, one message after another: {"mouse":"press|move|release","window":…,"x":…,"y":…} or {"alive":true}.
+    void follow(const std::string& text) {
+        try {
+            const auto message = nlohmann::json::parse(text, nullptr, false);
+            if (!message.is_object()) throw RequestError("the page's message is not a JSON object");
+            BenchSession& session = server_.session_;
+            if (message.contains("alive")) return session.pageAlive(*page_);
+            const auto field = [&](const char* name) -> const nlohmann::json& {
+                if (!message.contains(name)) throw RequestError(std::string("the page's message lacks ") + name);
+                return message[name];
+            };
+            const auto& action = field("mouse");
+            const auto& window = field("window");
+            const auto& x = field("x");
+            const auto& y = field("y");
+            if (!action.is_string() || !window.is_string() || !x.is_number_integer() || !y.is_number_integer()) {
+                throw RequestError("the page's mouse message is {\"mouse\": text, \"window\": text, \"x\": whole number, \"y\": whole number}");
+            }
+            const auto point = [](const nlohmann::json& value) {
+                return static_cast<int>(std::clamp<std::int64_t>(value.get<std::int64_t>(), -kFarthestPoint, kFarthestPoint));
+            };
+            session.mouse(window.get<std::string>(), action.get<std::string>(), point(x), point(y), *page_);
+            server_.tickNow();
+        } catch (const HostError& error) {
+            net::post(socket_.get_executor(), [self = shared_from_this(), why = std::string(error.what())] {
+                self->messages_.push_back({false, nlohmann::json{{"kind", "error"}, {"text", why}}.dump()});
+                if (!self->writing_) self->write();
+            });
+        }
+    }
+
     void write() {
         if (ended_) return;
-        if (frames_.empty()) return next();
-        socket_.binary(frames_.front().binary);
-        socket_.async_write(net::buffer(frames_.front().payload), [self = shared_from_this()](beast::error_code error, std::size_t) {
+        if (messages_.empty()) {
+            writing_ = false;
+            if (news_ && !composing_) compose();
+            return;
+        }
+        writing_ = true;
+        socket_.binary(messages_.front().binary);
+        socket_.async_write(net::buffer(messages_.front().bytes), [self = shared_from_this()](beast::error_code error, std::size_t) {
             if (error) return self->finish();
-            self->frames_.pop_front();
+            self->messages_.pop_front();
             self->write();
         });
     }
 
-    // Waits, on a thread of the streams, for what the page has not been sent, then sends it. What
-    // was drawn while the last messages went out is sent at once, not with the next drawing.
-    void next() {
-        net::post(server_.network_->streamThreads, [self = shared_from_this()] {
-            std::string messages = self->server_.session_.pageUpdate(self->view_, std::chrono::milliseconds(0));
-            while (messages.empty() && !self->ended_ && self->server_.running_) {
-                messages = self->server_.session_.pageUpdate(self->view_, kHeartbeat);
-            }
-            if (messages.empty()) return;
-            net::post(self->socket_.get_executor(), [self, frames = framesOf(messages)]() mutable {
-                self->frames_ = std::move(frames);
-                self->write();
+    // What the page has not been sent, composed on a route thread and written on the stream's executor.
+    void compose() {
+        news_ = false;
+        composing_ = true;
+        net::post(server_.network_->routeThreads, [self = shared_from_this()] {
+            auto messages = self->server_.session_.pageUpdate(self->view_, std::chrono::milliseconds(0));
+            net::post(self->socket_.get_executor(), [self, messages = std::move(messages)]() mutable {
+                self->composing_ = false;
+                for (auto& message : messages) self->messages_.push_back(std::move(message));
+                if (!self->writing_) self->write();
             });
         });
     }
@@ -204,9 +237,12 @@ private:
     BenchServer& server_;
     websocket::stream<beast::tcp_stream> socket_;
     beast::flat_buffer incoming_;
+    net::strand<net::thread_pool::executor_type> follows_;  // the page's messages followed in order
     std::optional<std::uint64_t> page_;
-    PageView view_;  // only the thread in next() touches it, one at a time
-    std::deque<Frame> frames_;
+    PageView view_;  // touched by one composing at a time
+    // The rest on the stream's executor only.
+    std::deque<StreamMessage> messages_;
+    bool writing_ = false, composing_ = false, news_ = false;
     std::atomic<bool> ended_{false};
 };
 
@@ -326,12 +362,20 @@ private:
     http::response<http::string_body> response_;
 };
 
-BenchServer::BenchServer(BenchSession& session) : session_(session), network_(std::make_unique<Network>()) { network_->routes = benchRoutes(session_, [this] { tickNow(); }); }
+BenchServer::BenchServer(BenchSession& session) : session_(session), network_(std::make_unique<Network>()) {
+    network_->routes = benchRoutes(session_, [this] { tickNow(); });
+    session_.setDrawnReaction([this] {
+        std::lock_guard lock(network_->streamsMutex);
+        for (const auto& each : network_->streams) {
+            if (const auto stream = each.lock()) stream->tell();
+        }
+    });
+}
 
 BenchServer::~BenchServer() {
+    session_.setDrawnReaction({});
     stop();
     network_->routeThreads.join();
-    network_->streamThreads.join();
 }
 
 int BenchServer::bind(const std::string& address, int port) {
@@ -391,7 +435,6 @@ void BenchServer::run() {
     if (clock_.joinable()) clock_.join();
     if (drawing_.joinable()) drawing_.join();
     network_->routeThreads.join();
-    network_->streamThreads.join();
 }
 
 void BenchServer::stop() {
@@ -402,7 +445,6 @@ void BenchServer::stop() {
     clockSignal_.notify_all();
     network_->io.stop();
     network_->routeThreads.stop();
-    network_->streamThreads.stop();
 }
 
 void BenchServer::tickNow() {

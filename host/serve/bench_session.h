@@ -113,7 +113,10 @@ public:
     void drawChanges(std::chrono::milliseconds timeout);
     // Waits up to `timeout` for the next drawing, then what the page has not been sent: the
     // panel's layout when it changed, the state and log, the changed rectangles of the open windows.
-    std::string pageUpdate(PageView& view, std::chrono::milliseconds timeout);
+    std::vector<StreamMessage> pageUpdate(PageView& view, std::chrono::milliseconds timeout);
+    // Called after each drawing, on the thread that drew, with the session held: it only passes the
+    // news on (to each page's stream), so that no thread waits for drawings.
+    void setDrawnReaction(std::function<void()> reaction);
     // A page's stream opens and ends; nullopt when kMostPages are watching. A hold the page
     // started ends with its stream.
     std::optional<std::uint64_t> openPage();
@@ -236,6 +239,7 @@ private:
     std::uint64_t framesPublished_ = 0;
     WindowFrames frames_;
     std::optional<render::GaugeRenderer> renderer_;
+    std::function<void()> drawnReaction_;
 };
 
 // The running bench: the host of the modules loaded, the aircraft model, the panel laid out.

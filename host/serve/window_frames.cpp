@@ -74,12 +74,14 @@ std::vector<Damage> WindowFrames::damageSince(const std::string& section, std::u
     return damage.size() > kMostRectangles ? whole : damage;
 }
 
-std::string streamMessage(const std::string& json, const std::string& bytes) {
-    std::string message;
-    message.reserve(8 + json.size() + bytes.size());
-    appendLength(message, json.size());
-    appendLength(message, bytes.size());
-    return message + json + bytes;
+StreamMessage pixelsMessage(const std::string& json, const std::string& pixels) {
+    StreamMessage message{true, {}};
+    message.bytes.reserve(8 + json.size() + pixels.size());
+    appendLength(message.bytes, json.size());
+    appendLength(message.bytes, pixels.size());
+    message.bytes += json;
+    message.bytes += pixels;
+    return message;
 }
 
 std::string rectanglePixels(const WindowPixels& pixels, const std::vector<Damage>& damage) {

@@ -45,8 +45,13 @@ private:
     std::map<std::string, Window> windows_;
 };
 
-// One message of the page's stream: its JSON and its pixels, each with its length before it.
-std::string streamMessage(const std::string& json, const std::string& bytes);
+// One message of a page's stream as its socket writes it: a JSON text, or a window's pixels as one
+// binary message: the lengths of its JSON and of its pixels (four bytes each, little-endian), then both.
+struct StreamMessage {
+    bool binary = false;
+    std::string bytes;
+};
+StreamMessage pixelsMessage(const std::string& json, const std::string& pixels);
 // The pixels of the rectangles, each row after row, the rectangles one after another.
 std::string rectanglePixels(const WindowPixels& pixels, const std::vector<Damage>& damage);
 
