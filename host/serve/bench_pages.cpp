@@ -3,6 +3,8 @@
 // watch, which a hold lasts no longer than.
 #include "serve/bench_session.h"
 
+#include <utility>
+
 namespace gaugehost::serve {
 
 void BenchSession::redraw() {
@@ -22,6 +24,7 @@ void BenchSession::redraw() {
         std::string rgba(reinterpret_cast<const char*>(image.pixels().data()), image.pixels().size() * sizeof(render::Rgba));
         frames_.update(section, image.width(), image.height(), std::move(rgba));
     }
+    if (clickTimes_ && clickTimes_->cycled && !clickTimes_->drawn) clickTimes_->drawn = std::chrono::steady_clock::now();
     {
         std::lock_guard frames(framesMutex_);
         ++framesPublished_;
@@ -151,6 +154,19 @@ std::vector<StreamMessage> BenchSession::pageUpdate(PageView& view, std::chrono:
             messages.push_back({false, message.dump()});
         }
     }
+    // The first picture after a click says where the click's time went in the session, in ms.
+    nlohmann::json clickTimes;
+    {
+        std::lock_guard lock(mutex_);
+        if (clickTimes_ && clickTimes_->drawn) {
+            const auto since = [&](std::chrono::steady_clock::time_point at) {
+                return std::chrono::duration<double, std::milli>(at - clickTimes_->heard).count();
+            };
+            clickTimes = {{"cycled", since(*clickTimes_->cycled)}, {"drawn", since(*clickTimes_->drawn)},
+                          {"composed", since(std::chrono::steady_clock::now())}};
+            clickTimes_.reset();
+        }
+    }
     std::lock_guard frames(framesMutex_);
     for (const auto& section : open) {
         const WindowPixels* pixels = frames_.find(section);
@@ -159,9 +175,10 @@ std::vector<StreamMessage> BenchSession::pageUpdate(PageView& view, std::chrono:
         const auto damage = frames_.damageSince(section, sent);
         nlohmann::json rectangles = nlohmann::json::array();
         for (const Damage& each : damage) rectangles.push_back({each.x, each.y, each.width, each.height});
-        messages.push_back(pixelsMessage(nlohmann::json{{"kind", "pixels"}, {"window", section}, {"version", pixels->version},
-                                                        {"width", pixels->width}, {"height", pixels->height}, {"rectangles", rectangles}}.dump(),
-                                         rectanglePixels(*pixels, damage)));
+        nlohmann::json message{{"kind", "pixels"}, {"window", section},          {"version", pixels->version},
+                               {"width", pixels->width}, {"height", pixels->height}, {"rectangles", rectangles}};
+        if (!clickTimes.is_null()) message["click"] = std::exchange(clickTimes, nullptr);
+        messages.push_back(pixelsMessage(message.dump(), rectanglePixels(*pixels, damage)));
         sent = pixels->version;
     }
     return messages;

@@ -274,6 +274,7 @@ void BenchSession::runCycle() {
     // Before the cycle: the button held now is held through it.
     const bool held = held_.has_value() && host.buttonHeld();
     host.runCycles(1);
+    if (clickTimes_ && !clickTimes_->cycled) clickTimes_->cycled = std::chrono::steady_clock::now();
     recording_.addCycle(held);
     // A click held past the delay starts to repeat: pressed again after this cycle, held through the next.
     if (held_ && held_->repeatFrom && std::chrono::steady_clock::now() >= *held_->repeatFrom) {
@@ -415,6 +416,7 @@ void BenchSession::mouse(const std::string& section, const std::string& action, 
     } else {
         throw RequestError("expected press, move or release, found \"" + action.substr(0, kLongestName) + "\"");
     }
+    if (action != "move") clickTimes_ = ClickTimes{std::chrono::steady_clock::now(), std::nullopt, std::nullopt};
     collectLog();
     changed();
 }

@@ -227,6 +227,13 @@ private:
 
     ScenarioRecording recording_;
     std::optional<Held> held_;
+    // Where the last mouse press or release's time went, for the page's first picture after it:
+    // when the session heard it, when the next cycle ran, when the windows were drawn.
+    struct ClickTimes {
+        std::chrono::steady_clock::time_point heard;
+        std::optional<std::chrono::steady_clock::time_point> cycled, drawn;
+    };
+    std::optional<ClickTimes> clickTimes_;
     std::size_t pageNamedVariables_ = 0;
     std::map<std::uint64_t, std::chrono::steady_clock::time_point> pages_;  // when each page was last heard
     std::uint64_t nextPage_ = 1;
