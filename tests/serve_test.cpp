@@ -583,33 +583,31 @@ TEST_F(ServeTest, ValuesAreShownByTheirNamesOrAsOutsideTheirRange) {
     }
 }
 
-TEST(WindowFramesTest, APageReceivesTheChangedTilesOrTheWholeWindowWhenFarBehind) {
+// The rectangles a canvas drew anew reach a page as they are, clipped to the window, with their
+// pixels; a page with no picture, far behind, or of another size receives the whole window.
+TEST(WindowFramesTest, APageReceivesTheDrawnRectanglesOrTheWholeWindowWhenFarBehind) {
+    using gaugehost::render::Rect;
     using gaugehost::serve::WindowFrames;
     constexpr int kWidth = 100, kHeight = 70;
-    std::string picture(kWidth * kHeight * 4, '\0');
+    gaugehost::render::Image image(kWidth, kHeight);
     WindowFrames frames;
-    EXPECT_TRUE(frames.update("W", kWidth, kHeight, picture));
-    EXPECT_FALSE(frames.update("W", kWidth, kHeight, picture)) << "the same picture is no new version";
-    picture[(40 * kWidth + 98) * 4] = 1;  // a pixel in the tile at 96, 32, cut short by the edge
-    picture[(40 * kWidth + 10) * 4] = 1;  // and one in the tile at 0, 32
-    ASSERT_TRUE(frames.update("W", kWidth, kHeight, picture));
+    EXPECT_TRUE(frames.update("W", image, {{0, 0, kWidth, kHeight}}));
+    EXPECT_FALSE(frames.update("W", image, {})) << "nothing drawn anew is no new version";
+    image.at(98, 40) = {1, 2, 3, 4};
+    ASSERT_TRUE(frames.update("W", image, {{96, 32, 104, 64}, {0, 40, 11, 41}}));
     const auto damage = frames.damageSince("W", 1);
-    ASSERT_EQ(damage.size(), 2u);
-    EXPECT_EQ((std::vector<int>{damage[0].x, damage[0].y, damage[0].width, damage[0].height}), (std::vector<int>{0, 32, 32, 32}));
-    EXPECT_EQ((std::vector<int>{damage[1].x, damage[1].y, damage[1].width, damage[1].height}), (std::vector<int>{96, 32, 4, 32}));
-    EXPECT_EQ(gaugehost::serve::rectanglePixels(*frames.find("W"), damage).size(), (32u + 4) * 32 * 4);
+    EXPECT_EQ(damage, (std::vector<Rect>{{96, 32, 100, 64}, {0, 40, 11, 41}})) << "the first clipped to the window";
+    const std::string bytes = gaugehost::serve::rectanglePixels(*frames.image("W"), damage);
+    ASSERT_EQ(bytes.size(), (4u * 32 + 11) * 4);
+    EXPECT_EQ(bytes.substr((8 * 4 + 2) * 4, 4), std::string("\x01\x02\x03\x04", 4)) << "row 8, column 2 of the first";
     EXPECT_TRUE(frames.damageSince("W", 2).empty()) << "a page with the latest";
 
-    // A page with no picture, or many versions behind, receives the whole window.
-    for (int version = 0; version < 20; ++version) {
-        picture[(5 * kWidth + 5) * 4] = static_cast<char>(version);
-        frames.update("W", kWidth, kHeight, picture);
-    }
-    for (std::uint64_t version : {0u, 1u}) {
-        const auto whole = frames.damageSince("W", version);
-        ASSERT_EQ(whole.size(), 1u) << version;
-        EXPECT_EQ(whole[0].width * whole[0].height, kWidth * kHeight) << version;
-    }
+    for (int version = 0; version < 20; ++version) frames.update("W", image, {{5, 5, 6, 6}});
+    for (std::uint64_t version : {0u, 1u}) EXPECT_EQ(frames.damageSince("W", version), (std::vector<Rect>{{0, 0, kWidth, kHeight}})) << version;
+    const gaugehost::render::Image wider(kWidth + 20, kHeight);
+    const auto before = frames.version("W");
+    EXPECT_TRUE(frames.update("W", wider, {}));
+    EXPECT_EQ(frames.damageSince("W", before), (std::vector<Rect>{{0, 0, kWidth + 20, kHeight}}));
 }
 
 TEST_F(ServeTest, ClickOnTheComTransferButtonSwapsTheFrequencies) {

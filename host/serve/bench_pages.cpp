@@ -17,18 +17,12 @@ void BenchSession::redraw() {
         if (canvas == bench_->canvases.end()) {
             canvas = bench_->canvases.emplace(section, render::windowCanvas(layout, *renderer_, bench_->pictures)).first;
         }
-        const bool redrawn = !canvas->second.update(bench_->host.activeSelection()).empty();
-        const render::Image& image = canvas->second.image();
-        std::lock_guard frames(framesMutex_);
-        if (!redrawn && frames_.find(section) != nullptr) continue;
-        std::string rgba(reinterpret_cast<const char*>(image.pixels().data()), image.pixels().size() * sizeof(render::Rgba));
-        frames_.update(section, image.width(), image.height(), std::move(rgba));
+        // The rectangles the canvas drew anew travel as they are to each page's stream.
+        const auto& drawn = canvas->second.update(bench_->host.activeSelection());
+        frames_.update(section, canvas->second.image(), drawn);
     }
     if (clickTimes_ && clickTimes_->cycled && !clickTimes_->drawn) clickTimes_->drawn = std::chrono::steady_clock::now();
-    {
-        std::lock_guard frames(framesMutex_);
-        ++framesPublished_;
-    }
+    ++framesPublished_;
     framesSignal_.notify_all();
     if (drawnReaction_) drawnReaction_();
 }
@@ -99,13 +93,7 @@ nlohmann::json BenchSession::state(std::uint64_t logAfter) {
     std::lock_guard lock(mutex_);
     redraw();
     nlohmann::json windows = layoutJson();
-    {
-        std::lock_guard frames(framesMutex_);
-        for (auto& window : windows) {
-            const WindowPixels* pixels = frames_.find(window["section"]);
-            window["version"] = pixels != nullptr ? pixels->version : 0;
-        }
-    }
+    for (auto& window : windows) window["version"] = frames_.version(window["section"]);
     return {{"tick", bench_->host.tick()},
             {"paused", paused_},
             {"speed", speed_},
@@ -118,68 +106,60 @@ nlohmann::json BenchSession::state(std::uint64_t logAfter) {
 }
 
 std::vector<StreamMessage> BenchSession::pageUpdate(PageView& view, std::chrono::milliseconds timeout) {
-    {
-        std::unique_lock frames(framesMutex_);
-        const auto seen = framesPublished_;
-        framesSignal_.wait_for(frames, timeout, [&] { return framesPublished_ != seen; });
-    }
+    std::unique_lock lock(mutex_);
+    const auto seen = framesPublished_;
+    framesSignal_.wait_for(lock, timeout, [&] { return framesPublished_ != seen; });
     std::vector<StreamMessage> messages;
+    if (view.layout != layoutVersion_) {
+        view.layout = layoutVersion_;
+        view.versions.clear();
+        messages.push_back({false, nlohmann::json{{"kind", "layout"}, {"config", configFile_.filename().string()}, {"windows", layoutJson()}}.dump()});
+    }
+    nlohmann::json log = logJson(view.logAfter);
+    if (!log_.empty()) view.logAfter = log_.back().id;
+    nlohmann::json openWindows = nlohmann::json::object();
     std::vector<std::string> open;
-    {
-        std::lock_guard lock(mutex_);
-        if (view.layout != layoutVersion_) {
-            view.layout = layoutVersion_;
-            view.versions.clear();
-            messages.push_back({false, nlohmann::json{{"kind", "layout"}, {"config", configFile_.filename().string()}, {"windows", layoutJson()}}.dump()});
-        }
-        nlohmann::json log = logJson(view.logAfter);
-        if (!log_.empty()) view.logAfter = log_.back().id;
-        nlohmann::json openWindows = nlohmann::json::object();
-        for (const auto& layout : bench_->windows) {
-            const bool isShown = isOpen(*layout.window);
-            openWindows[layout.window->section] = isShown;
-            if (isShown) open.push_back(layout.window->section);
-        }
-        const bool held = held_.has_value();
-        std::string state = nlohmann::json{{"kind", "state"}, {"tick", bench_->host.tick()}, {"paused", paused_}, {"speed", speed_},
-                                           {"model", model_}, {"held", held},
-                                           {"heldBy", held && held_->page ? nlohmann::json(*held_->page) : nlohmann::json(nullptr)},
-                                           {"heldGauge", held ? nlohmann::json(held_->at.placed->name) : nlohmann::json(nullptr)},
-                                           {"reloadFailure", reloadFailure_.empty() ? nlohmann::json(nullptr) : nlohmann::json(reloadFailure_)},
-                                           {"open", openWindows}}.dump();
-        if (state != view.state || !log.empty()) {
-            view.state = state;
-            auto message = nlohmann::json::parse(state);
-            message["log"] = std::move(log);
-            messages.push_back({false, message.dump()});
-        }
+    for (const auto& layout : bench_->windows) {
+        const bool isShown = isOpen(*layout.window);
+        openWindows[layout.window->section] = isShown;
+        if (isShown) open.push_back(layout.window->section);
+    }
+    const bool held = held_.has_value();
+    std::string state = nlohmann::json{{"kind", "state"}, {"tick", bench_->host.tick()}, {"paused", paused_}, {"speed", speed_},
+                                       {"model", model_}, {"held", held},
+                                       {"heldBy", held && held_->page ? nlohmann::json(*held_->page) : nlohmann::json(nullptr)},
+                                       {"heldGauge", held ? nlohmann::json(held_->at.placed->name) : nlohmann::json(nullptr)},
+                                       {"reloadFailure", reloadFailure_.empty() ? nlohmann::json(nullptr) : nlohmann::json(reloadFailure_)},
+                                       {"open", openWindows}}.dump();
+    if (state != view.state || !log.empty()) {
+        view.state = state;
+        auto message = nlohmann::json::parse(state);
+        message["log"] = std::move(log);
+        messages.push_back({false, message.dump()});
     }
     // The first picture after a click says where the click's time went in the session, in ms.
     nlohmann::json clickTimes;
-    {
-        std::lock_guard lock(mutex_);
-        if (clickTimes_ && clickTimes_->drawn) {
-            const auto since = [&](std::chrono::steady_clock::time_point at) {
-                return std::chrono::duration<double, std::milli>(at - clickTimes_->heard).count();
-            };
-            clickTimes = {{"cycled", since(*clickTimes_->cycled)}, {"drawn", since(*clickTimes_->drawn)},
-                          {"composed", since(std::chrono::steady_clock::now())}};
-            clickTimes_.reset();
-        }
+    if (clickTimes_ && clickTimes_->drawn) {
+        const auto since = [&](std::chrono::steady_clock::time_point at) {
+            return std::chrono::duration<double, std::milli>(at - clickTimes_->heard).count();
+        };
+        clickTimes = {{"cycled", since(*clickTimes_->cycled)}, {"drawn", since(*clickTimes_->drawn)},
+                      {"composed", since(std::chrono::steady_clock::now())}};
+        clickTimes_.reset();
     }
-    std::lock_guard frames(framesMutex_);
     for (const auto& section : open) {
-        const WindowPixels* pixels = frames_.find(section);
+        const render::Image* image = frames_.image(section);
+        const std::uint64_t version = frames_.version(section);
         std::uint64_t& sent = view.versions[section];
-        if (pixels == nullptr || pixels->version == sent) continue;
+        if (image == nullptr || version == sent) continue;
         const auto damage = frames_.damageSince(section, sent);
         nlohmann::json rectangles = nlohmann::json::array();
-        for (const Damage& each : damage) rectangles.push_back({each.x, each.y, each.width, each.height});
-        nlohmann::json message{{"kind", "pixels"}, {"window", section},          {"version", pixels->version},
-                               {"width", pixels->width}, {"height", pixels->height}, {"rectangles", rectangles}};
+        for (const render::Rect& each : damage) rectangles.push_back({each.left, each.top, each.width(), each.height()});
+        nlohmann::json message{{"kind", "pixels"}, {"window", section},          {"version", version},
+                               {"width", image->width()}, {"height", image->height()}, {"rectangles", rectangles}};
         if (!clickTimes.is_null()) message["click"] = std::exchange(clickTimes, nullptr);
-        messages.push_back(pixelsMessage(message.dump(), rectanglePixels(*pixels, damage)));
-        sent = pixels->version;
+        messages.push_back(pixelsMessage(message.dump(), rectanglePixels(*image, damage)));
+        sent = version;
     }
     return messages;
 }
@@ -187,10 +167,9 @@ std::vector<StreamMessage> BenchSession::pageUpdate(PageView& view, std::chrono:
 std::optional<WindowPixels> BenchSession::pixels(const std::string& section) {
     std::lock_guard lock(mutex_);
     redraw();
-    std::lock_guard frames(framesMutex_);
-    const WindowPixels* pixels = frames_.find(section);
-    if (pixels == nullptr) return std::nullopt;
-    return *pixels;
+    const render::Image* image = frames_.image(section);
+    if (image == nullptr) return std::nullopt;
+    return windowPixels(*image, frames_.version(section));
 }
 
 }  // namespace gaugehost::serve

@@ -92,10 +92,7 @@ void BenchSession::load(const std::filesystem::path& modules) {
     keysLogged_ = windowCallsLogged_ = 0;
     pageNamedVariables_ = 0;
     ++layoutVersion_;
-    {
-        std::lock_guard frames(framesMutex_);
-        frames_.clear();
-    }
+    frames_.clear();
     changed();
     auto bench = std::make_unique<Bench>();
     PanelHost& host = bench->host;

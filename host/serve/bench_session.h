@@ -241,7 +241,6 @@ private:
 
     std::condition_variable changedSignal_;
     std::uint64_t changes_ = 0, drawnChanges_ = ~std::uint64_t{0};
-    std::mutex framesMutex_;  // after mutex_, never before
     std::condition_variable framesSignal_;
     std::uint64_t framesPublished_ = 0;
     WindowFrames frames_;
