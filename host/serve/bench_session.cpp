@@ -156,7 +156,10 @@ void BenchSession::replay(const std::vector<RecordedStep>& steps) {
         throw;
     }
     replaying_ = false;
-    host.release();  // a hold in the recording ends with it
+    if (host.buttonHeld()) {  // a hold in the recording ends with it
+        host.release();
+        recording_.add(recorded::Release{});
+    }
     // What the replay sent is the session's past, not news for the log.
     keysLogged_ = host.keyEvents().sent();
     windowCallsLogged_ = host.windowCalls().size();
@@ -166,12 +169,24 @@ bool BenchSession::loadAndReplay(const std::filesystem::path& copy, const std::v
     recording_ = {};
     try {
         load(copy);
-        if (steps.empty()) collectLog();  // what the gauges sent as they were made
-        else replay(steps);
-        return true;
     } catch (const std::exception& error) {
         why = copies_.userText(copy, error.what());
         return false;
+    }
+    if (steps.empty()) {
+        collectLog();  // what the gauges sent as they were made
+        return true;
+    }
+    try {
+        replay(steps);
+        return true;
+    } catch (const std::exception& error) {
+        // The modules load, but the session cannot be replayed on them (a gauge it clicked is gone):
+        // they start afresh, and the user is told.
+        const std::string replayed = copies_.userText(copy, error.what());
+        if (!loadAndReplay(copy, {}, why)) return false;
+        log("bench", "the session could not be replayed on the modules (" + replayed + "): they started afresh", true);
+        return true;
     }
 }
 
