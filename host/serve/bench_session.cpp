@@ -2,15 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iostream>
 #include <thread>
 
-#include "base/hex_text.h"
-#include "base/text.h"
-#include "key_events.h"
 #include "runtime/frame_names.h"
-#include "runtime/host_variables.h"
 #include "runtime/value_text.h"
 
 namespace gaugehost::serve {
