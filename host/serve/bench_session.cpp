@@ -423,7 +423,7 @@ void BenchSession::mouse(const std::string& section, const std::string& action, 
     } else {
         throw RequestError("expected press, move or release, found \"" + action.substr(0, kLongestName) + "\"");
     }
-    if (action != "move") clickTimes_ = ClickTimes{std::chrono::steady_clock::now(), std::nullopt, std::nullopt};
+    if (action == "press") clickTimes_ = ClickTimes{std::chrono::steady_clock::now(), std::nullopt, std::nullopt};
     collectLog();
     changed();
 }

@@ -227,7 +227,7 @@ private:
 
     ScenarioRecording recording_;
     std::optional<Held> held_;
-    // Where the last mouse press or release's time went, for the page's first picture after it:
+    // Where the last mouse press's time went, for the page's first picture after it:
     // when the session heard it, when the next cycle ran, when the windows were drawn.
     struct ClickTimes {
         std::chrono::steady_clock::time_point heard;
