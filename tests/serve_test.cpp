@@ -847,13 +847,19 @@ TEST_F(ServeTest, ThePageClicksOverItsStreamAndIsToldWhatItCannotDo) {
         return std::string();
     };
     ASSERT_NE(readUntil("\"hello\""), "");
+    ASSERT_NE(readUntil("\"kind\":\"state\""), "") << "the first state, with the log so far";
     const auto before = lastLogId();
     const auto button = pointOf("Window00", kComRadio, 84 + 16, 75 + 12);  // COM transfer
     for (const char* action : {"press", "release"}) {
         socket.write(boost::asio::buffer(json{{"mouse", action}, {"window", button.window}, {"x", button.x}, {"y", button.y}}.dump()));
     }
-    const std::string state = readUntil("COM1_SWAP(1)");
-    EXPECT_NE(state.find("\"held\":false"), std::string::npos) << state;
+    EXPECT_NE(readUntil("COM1_SWAP(1)"), "");
+    bool released = false;  // the release follows the press, in order
+    for (int i = 0; i < 100 && !released; ++i) {
+        released = get("/api/state")["held"] == false;
+        if (!released) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(released);
     EXPECT_EQ(logged("key", before), std::vector<std::string>{"COM1_SWAP(1)"});
 
     for (const std::string& wrong : {std::string("not json"), json{{"mouse", "press"}}.dump(),
