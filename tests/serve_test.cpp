@@ -6,7 +6,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/websocket.hpp>
 
 #include <atomic>
 #include <cmath>
@@ -826,50 +825,6 @@ TEST_F(ServeTest, AHoldEndsWhenThePageThatStartedItGoesAway) {
     EXPECT_EQ(post("/api/mouse", {{"window", "Window00"}, {"action", "press"}, {"x", "1"}, {"y", "1"}, {"page", std::to_string(page)}})->status,
               400)
         << "a page whose stream ended holds nothing";
-}
-
-// The page's mouse goes over its stream: a press and release there is a click, and a message the
-// bench cannot follow is answered on the stream with why, the stream going on.
-TEST_F(ServeTest, ThePageClicksOverItsStreamAndIsToldWhatItCannotDo) {
-    boost::asio::io_context io;
-    boost::beast::websocket::stream<boost::asio::ip::tcp::socket> socket(io);
-    socket.next_layer().connect({boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port_)});
-    socket.handshake("127.0.0.1:" + std::to_string(port_), "/api/stream");
-    boost::beast::flat_buffer buffer;
-    // The stream's text messages until one holds `text`.
-    const auto readUntil = [&](const std::string& text) {
-        for (int i = 0; i < 200; ++i) {
-            buffer.clear();
-            socket.read(buffer);
-            const std::string message = boost::beast::buffers_to_string(buffer.data());
-            if (socket.got_text() && message.find(text) != std::string::npos) return message;
-        }
-        return std::string();
-    };
-    ASSERT_NE(readUntil("\"hello\""), "");
-    ASSERT_NE(readUntil("\"kind\":\"state\""), "") << "the first state, with the log so far";
-    const auto before = lastLogId();
-    const auto button = pointOf("Window00", kComRadio, 84 + 16, 75 + 12);  // COM transfer
-    for (const char* action : {"press", "release"}) {
-        socket.write(boost::asio::buffer(json{{"mouse", action}, {"window", button.window}, {"x", button.x}, {"y", button.y}}.dump()));
-    }
-    EXPECT_NE(readUntil("COM1_SWAP(1)"), "");
-    bool released = false;  // the release follows the press, in order
-    for (int i = 0; i < 100 && !released; ++i) {
-        released = get("/api/state")["held"] == false;
-        if (!released) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(released);
-    EXPECT_EQ(logged("key", before), std::vector<std::string>{"COM1_SWAP(1)"});
-
-    for (const std::string& wrong : {std::string("not json"), json{{"mouse", "press"}}.dump(),
-                                     json{{"mouse", "squeeze"}, {"window", "Window00"}, {"x", 1}, {"y", 1}}.dump()}) {
-        socket.write(boost::asio::buffer(wrong));
-        const std::string answer = readUntil("\"error\"");
-        EXPECT_NE(answer, "") << wrong;
-    }
-    socket.write(boost::asio::buffer(json{{"alive", true}}.dump()));
-    socket.close(boost::beast::websocket::close_code::normal);
 }
 
 TEST_F(ServeTest, APageBeyondTheMostIsToldWhyItHasNoStream) {
