@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -22,6 +23,8 @@
 #include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "modules/radio_stack/com1_nav1_layout.h"
@@ -330,18 +333,34 @@ TEST_F(ServeTest, ValuesFromThePageAreCheckedAsTheScenarioReaderChecksThem) {
     EXPECT_EQ(post("/api/control", {{"action", "speed"}, {"speed", "1000"}})->status, 400);
 }
 
+// Every route reads a boolean alike: the model's switch and the failures'.
 TEST_F(ServeTest, BooleansAreOneZeroTrueOrFalseAndNothingElse) {
+    const auto electricalFailed = [] {
+        for (const json& each : get("/api/failures")) {
+            if (each["key"] == 20) return each["failed"].get<bool>();
+        }
+        ADD_FAILURE() << "no ELECTRICAL failure";
+        return false;
+    };
     const std::pair<const char*, bool> accepted[] = {{"false", false}, {"true", true}, {"0", false}, {"1", true}};
     for (const auto& [text, on] : accepted) {
         ASSERT_EQ(post("/api/control", {{"action", "model"}, {"on", text}})->status, 200) << text;
         EXPECT_EQ(get("/api/state")["model"], on) << text;
+        ASSERT_EQ(post("/api/failure", {{"key", "ELECTRICAL"}, {"failed", text}})->status, 200) << text;
+        EXPECT_EQ(electricalFailed(), on) << text;
     }
     for (const char* text : {"yes", "on", "TRUE", "", "2"}) {
-        const auto result = post("/api/control", {{"action", "model"}, {"on", text}});
-        EXPECT_EQ(result->status, 400) << text;
-        EXPECT_NE(result->body.find("expected 1, 0, true or false"), std::string::npos) << result->body;
+        for (const auto& [path, name] : {std::pair{"/api/control", "on"}, std::pair{"/api/failure", "failed"}}) {
+            Params params{{name, text}};
+            params.emplace_back(std::string(path) == "/api/control" ? "action" : "key", std::string(path) == "/api/control" ? "model" : "ELECTRICAL");
+            const auto result = post(path, params);
+            EXPECT_EQ(result->status, 400) << path << " " << text;
+            EXPECT_NE(result->body.find("expected 1, 0, true or false"), std::string::npos) << result->body;
+        }
     }
     EXPECT_EQ(get("/api/state")["model"], true) << "a refused value changes nothing";
+    EXPECT_TRUE(electricalFailed()) << "a refused value changes nothing";
+    ASSERT_EQ(post("/api/failure", {{"key", "ELECTRICAL"}, {"failed", "0"}})->status, 200);
 }
 
 TEST_F(ServeTest, AnswersCarryTheHeadersThatForbidFramingThePage) {
@@ -451,6 +470,39 @@ TEST_F(ServeTest, ALongStepLetsOtherRequestsThrough) {
     EXPECT_TRUE(duringStep) << "the request waited for the whole step";
 }
 
+// Steps asked for together run one at a time; the others are refused at once, so that they never
+// hold every route's thread while a state request waits.
+TEST_F(ServeTest, StepsRunOneAtATimeAndNeverStarveTheOtherRoutes) {
+    std::atomic<int> running = 0;
+    std::vector<int> statuses(4);
+    std::vector<std::string> bodies(4);
+    std::vector<std::thread> steps;
+    for (int i = 0; i < 4; ++i) {
+        steps.emplace_back([&, i] {
+            ++running;
+            const auto answer = post("/api/control", {{"action", "step"}, {"cycles", "40000"}});
+            statuses[i] = answer ? answer->status : 0;
+            bodies[i] = answer ? answer->body : "";
+            --running;
+        });
+    }
+    const auto tick = get("/api/state")["tick"].get<std::uint64_t>();
+    for (int i = 0; i < 1000 && get("/api/state")["tick"].get<std::uint64_t>() == tick; ++i) std::this_thread::yield();
+    const auto state = client().Get("/api/state");
+    const bool duringSteps = running > 0;
+    for (auto& each : steps) each.join();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->status, 200);
+    EXPECT_TRUE(duringSteps) << "the state request waited for the steps";
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 1);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 409), 3);
+    for (int i = 0; i < 4; ++i) {
+        if (statuses[i] == 409) {
+            EXPECT_NE(bodies[i].find("steps run one at a time"), std::string::npos) << bodies[i];
+        }
+    }
+}
+
 TEST_F(ServeTest, ASecondBenchOnABusyPortIsRefused) {
     BenchServer second(*session_);
     try {
@@ -530,33 +582,31 @@ TEST_F(ServeTest, ValuesAreShownByTheirNamesOrAsOutsideTheirRange) {
     }
 }
 
-TEST(WindowFramesTest, APageReceivesTheChangedTilesOrTheWholeWindowWhenFarBehind) {
+// The rectangles a canvas drew anew reach a page as they are, clipped to the window, with their
+// pixels; a page with no picture, far behind, or of another size receives the whole window.
+TEST(WindowFramesTest, APageReceivesTheDrawnRectanglesOrTheWholeWindowWhenFarBehind) {
+    using gaugehost::render::Rect;
     using gaugehost::serve::WindowFrames;
     constexpr int kWidth = 100, kHeight = 70;
-    std::string picture(kWidth * kHeight * 4, '\0');
+    gaugehost::render::Image image(kWidth, kHeight);
     WindowFrames frames;
-    EXPECT_TRUE(frames.update("W", kWidth, kHeight, picture));
-    EXPECT_FALSE(frames.update("W", kWidth, kHeight, picture)) << "the same picture is no new version";
-    picture[(40 * kWidth + 98) * 4] = 1;  // a pixel in the tile at 96, 32, cut short by the edge
-    picture[(40 * kWidth + 10) * 4] = 1;  // and one in the tile at 0, 32
-    ASSERT_TRUE(frames.update("W", kWidth, kHeight, picture));
+    EXPECT_TRUE(frames.update("W", image, {{0, 0, kWidth, kHeight}}));
+    EXPECT_FALSE(frames.update("W", image, {})) << "nothing drawn anew is no new version";
+    image.at(98, 40) = {1, 2, 3, 4};
+    ASSERT_TRUE(frames.update("W", image, {{96, 32, 104, 64}, {0, 40, 11, 41}}));
     const auto damage = frames.damageSince("W", 1);
-    ASSERT_EQ(damage.size(), 2u);
-    EXPECT_EQ((std::vector<int>{damage[0].x, damage[0].y, damage[0].width, damage[0].height}), (std::vector<int>{0, 32, 32, 32}));
-    EXPECT_EQ((std::vector<int>{damage[1].x, damage[1].y, damage[1].width, damage[1].height}), (std::vector<int>{96, 32, 4, 32}));
-    EXPECT_EQ(gaugehost::serve::rectanglePixels(*frames.find("W"), damage).size(), (32u + 4) * 32 * 4);
+    EXPECT_EQ(damage, (std::vector<Rect>{{96, 32, 100, 64}, {0, 40, 11, 41}})) << "the first clipped to the window";
+    const std::string bytes = gaugehost::serve::rectanglePixels(*frames.image("W"), damage);
+    ASSERT_EQ(bytes.size(), (4u * 32 + 11) * 4);
+    EXPECT_EQ(bytes.substr((8 * 4 + 2) * 4, 4), std::string("\x01\x02\x03\x04", 4)) << "row 8, column 2 of the first";
     EXPECT_TRUE(frames.damageSince("W", 2).empty()) << "a page with the latest";
 
-    // A page with no picture, or many versions behind, receives the whole window.
-    for (int version = 0; version < 20; ++version) {
-        picture[(5 * kWidth + 5) * 4] = static_cast<char>(version);
-        frames.update("W", kWidth, kHeight, picture);
-    }
-    for (std::uint64_t version : {0u, 1u}) {
-        const auto whole = frames.damageSince("W", version);
-        ASSERT_EQ(whole.size(), 1u) << version;
-        EXPECT_EQ(whole[0].width * whole[0].height, kWidth * kHeight) << version;
-    }
+    for (int version = 0; version < 20; ++version) frames.update("W", image, {{5, 5, 6, 6}});
+    for (std::uint64_t version : {0u, 1u}) EXPECT_EQ(frames.damageSince("W", version), (std::vector<Rect>{{0, 0, kWidth, kHeight}})) << version;
+    const gaugehost::render::Image wider(kWidth + 20, kHeight);
+    const auto before = frames.version("W");
+    EXPECT_TRUE(frames.update("W", wider, {}));
+    EXPECT_EQ(frames.damageSince("W", before), (std::vector<Rect>{{0, 0, kWidth + 20, kHeight}}));
 }
 
 TEST_F(ServeTest, ClickOnTheComTransferButtonSwapsTheFrequencies) {
@@ -576,18 +626,35 @@ TEST_F(ServeTest, ClickOnTheComTransferButtonSwapsTheFrequencies) {
     EXPECT_EQ(variable("COM1_STANDBY_FREQUENCY"), active);
 }
 
-TEST_F(ServeTest, HeldButtonOnARepeatingAreaRepeatsOnceACycle) {
+// A press on an area that repeats is one click when let go before the repeat delay, and repeats once
+// a cycle when held past it; each is recorded as what it was.
+TEST_F(ServeTest, AShortPressOnARepeatingAreaIsOneClickAndALongOneRepeats) {
     // COM whole megahertz up, under the COM standby window.
     const auto knob = pointOf("Window00", kComRadio, 110 + 25, 60 + 10);
     const json hover = get("/api/hover?window=Window00&x=" + std::to_string(knob.x) + "&y=" + std::to_string(knob.y));
     ASSERT_TRUE(hover.contains("tooltip")) << hover.dump();
     EXPECT_EQ(hover["tooltip"]["name"], "COM1_TUNING") << "the tooltip by its name";
-    const auto before = lastLogId();
-    mouse("press", knob);
-    step(3);
-    mouse("release", knob);
-    step(1);
-    EXPECT_EQ(logged("key", before), std::vector<std::string>(4, "COM1_WHOLE_MHZ_UP(0)"));
+    const struct {
+        std::chrono::milliseconds held;
+        std::size_t keys;
+        const char* recorded;
+    } presses[] = {
+        {std::chrono::milliseconds(0), 1, "\nclick Window00.gauge31 135 69\ncycle 5\n"},
+        {gaugehost::serve::kRepeatDelay + std::chrono::milliseconds(50), 5,
+         "\nclick Window00.gauge31 135 69\ncycle 1\npress Window00.gauge31 135 69\nhold 3\nrelease\ncycle 1\n"},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.held.count());
+        const auto before = lastLogId();
+        mouse("press", knob);
+        std::this_thread::sleep_for(press.held);
+        step(4);
+        mouse("release", knob);
+        step(1);
+        EXPECT_EQ(logged("key", before), std::vector<std::string>(press.keys, "COM1_WHOLE_MHZ_UP(0)"));
+        const std::string saved = client().Get("/api/scenario")->body;
+        EXPECT_NE(saved.find(press.recorded), std::string::npos) << saved;
+    }
 }
 
 TEST_F(ServeTest, DragOnALeverSendsItsKeyEvents) {
@@ -654,6 +721,7 @@ TEST_F(ServeTest, FailuresAreListedToggledLoggedAndSaved) {
 // A knob held for thousands of cycles is saved as one `hold` line and one run of key events.
 TEST_F(ServeTest, SessionSavedAsScenarioReplaysWithTheSameResult) {
     mouse("press", pointOf("Window00", kComRadio, 110 + 65, 60 + 10));  // COM fraction up, held
+    std::this_thread::sleep_for(gaugehost::serve::kRepeatDelay + std::chrono::milliseconds(50));
     step(3000);
     mouse("release", pointOf("Window00", kComRadio, 110 + 65, 60 + 10));
     step(7);
@@ -661,7 +729,7 @@ TEST_F(ServeTest, SessionSavedAsScenarioReplaysWithTheSameResult) {
     ASSERT_EQ(saved->status, 200);
     EXPECT_NE(saved->get_header_value("Content-Disposition").find("attachment"), std::string::npos);
     const std::string& text = saved->body;
-    for (const char* line : {"model on\n", "press Window00.gauge31 ", "\nhold 3000\nrelease\ncycle 7\n", "expect keys =",
+    for (const char* line : {"model on\n", "click Window00.gauge31 175 69\ncycle 1\npress Window00.gauge31 175 69\n", "\nhold 2999\nrelease\ncycle 7\n", "expect keys =",
                              "(0) x 3001", "expect text Window00.gauge31 ", "expect open-windows = 0 "}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     }
@@ -736,6 +804,7 @@ TEST_F(ServeTest, AHoldEndsWhenThePageThatStartedItGoesAway) {
         const auto before = lastLogId();
         ASSERT_EQ(post("/api/mouse", {{"window", knob.window}, {"action", "press"}, {"x", std::to_string(knob.x)},
                                       {"y", std::to_string(knob.y)}, {"page", std::to_string(page)}})->status, 200);
+        std::this_thread::sleep_for(gaugehost::serve::kRepeatDelay + std::chrono::milliseconds(50));  // held, not clicked
         step(2);
         EXPECT_GE(logged("key", before).size(), 2u) << "held while its page is there";
         gone = lastLogId();
@@ -775,10 +844,17 @@ TEST_F(ServeTest, APageBeyondTheMostIsToldWhyItHasNoStream) {
     EXPECT_EQ(refused.find("\"page\":"), std::string::npos);
 }
 
-// Last: the reload starts the session afresh.
-TEST_F(ServeTest, ARebuiltModuleIsReloadedAndTheRecordingStartsAfresh) {
-    mouse("press", pointOf("Window00", kComRadio, 110 + 65, 60 + 10));
-    mouse("release", pointOf("Window00", kComRadio, 110 + 65, 60 + 10));
+// Last: a rebuilt module is loaded with the session replayed on it, so that the panel stands as the
+// user left it; the page's button starts afresh.
+TEST_F(ServeTest, ARebuiltModuleIsReloadedInTheStateTheUserLeftAndStartsAfreshWhenAsked) {
+    const auto fraction = pointOf("Window00", kComRadio, 110 + 65, 60 + 10);
+    mouse("press", fraction);
+    mouse("release", fraction);
+    ASSERT_EQ(post("/api/window", {{"action", "open"}, {"id", "1011"}})->status, 200);
+    ASSERT_EQ(post("/api/set", {{"name", "INDICATED_AIRSPEED"}, {"value", "87"}})->status, 200);
+    step(5);
+    const json left = get("/api/state");
+    const std::string saved = client().Get("/api/scenario")->body;
     EXPECT_FALSE(session_->reloadChangedModules()) << "nothing changed yet";
 
     const auto module = gaugehost::findModuleFile(moduleFolders(), "VeskarZ3V5");
@@ -790,9 +866,21 @@ TEST_F(ServeTest, ARebuiltModuleIsReloadedAndTheRecordingStartsAfresh) {
     for (int look = 0; look < 3 && logged("bench", before).empty(); ++look) session_->reloadChangedModules();
     const auto said = logged("bench", before);
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(said[0].find("started afresh"), std::string::npos) << said[0];
-    EXPECT_EQ(logged("key", before), std::vector<std::string>{"FUEL_SELECTOR_LEFT(1)"}) << "the gauges were made anew";
-    EXPECT_EQ(client().Get("/api/scenario")->body.find("\npress "), std::string::npos);
+    EXPECT_NE(said[0].find("the session replayed on the new modules"), std::string::npos) << said[0];
+    const json reloaded = get("/api/state");
+    EXPECT_EQ(reloaded["tick"], left["tick"]);
+    EXPECT_TRUE(windowWithIdent(reloaded, "1011")["open"]);
+    EXPECT_TRUE(reloaded["reloadFailure"].is_null());
+    EXPECT_EQ(variable("INDICATED_AIRSPEED"), "87");
+    EXPECT_TRUE(logged("key", before).empty()) << "the replay's key events are the session's past, not news";
+    EXPECT_EQ(client().Get("/api/scenario")->body, saved) << "the same steps, and the gauges show the same";
+
+    ASSERT_EQ(post("/api/control", {{"action", "afresh"}})->status, 200);
+    const auto afresh = logged("bench", before);
+    ASSERT_EQ(afresh.size(), 2u);
+    EXPECT_NE(afresh[1].find("started afresh"), std::string::npos) << afresh[1];
+    EXPECT_EQ(get("/api/state")["tick"], 0);
+    EXPECT_EQ(client().Get("/api/scenario")->body.find("\nclick "), std::string::npos);
 }
 
 }  // namespace
@@ -952,7 +1040,23 @@ protected:
         return count;
     }
 
+    // The module file looks changed; every look up to the one that loads it.
+    void touchModule() {
+        fs::last_write_time(module_, fs::last_write_time(module_) + std::chrono::seconds(++touched_));
+    }
+    void reloadFully() {
+        for (int look = 0; look < 4 && !session_->reloadChangedModules(); ++look) {
+        }
+    }
+    // The one numbered copy the session runs.
+    fs::path runningCopy() {
+        std::vector<fs::path> copies(fs::directory_iterator(session_->copiesFolder()), fs::directory_iterator());
+        EXPECT_EQ(copies.size(), 1u);
+        return copies.empty() ? fs::path() : copies.front();
+    }
+
     ScratchFolder modules_;
+    int touched_ = 0;
     std::unique_ptr<BenchSession> session_;
     fs::path module_;
     std::string good_;
@@ -969,8 +1073,7 @@ TEST_F(BenchReload, AHalfWrittenModuleFollowedByTheWholeLoadsTheWhole) {
     EXPECT_FALSE(session_->reloadChangedModules()) << "written again since the last look";
     EXPECT_TRUE(session_->reloadChangedModules()) << "held still since the last look";
     EXPECT_EQ(said(before), std::vector<std::string>{"VeskarZ3V5" + kModuleExtension +
-                                                     " changed: the panel was reloaded, every gauge made anew, and the modules' data "
-                                                     "started afresh"});
+                                                     " changed: the panel was reloaded and the session replayed on the new modules"});
     EXPECT_EQ(gaugeCount(), gauges);
     EXPECT_FALSE(session_->reloadChangedModules()) << "nothing since";
 }
@@ -994,7 +1097,9 @@ TEST_F(BenchReload, AModuleCopiedOverTheLoadedOneIsLoadedOrRefusedWithTheReason)
     auto before = lastLogId();
     copyOver(broken);
     const std::string refused = look(before);
-    EXPECT_NE(refused.find("VeskarZ3V5" + kModuleExtension + " changed and could not be loaded ("), std::string::npos) << refused;
+    EXPECT_NE(refused.find("VeskarZ3V5" + kModuleExtension + " changed and could not be loaded: "), std::string::npos) << refused;
+    EXPECT_EQ(refused.find(session_->copiesFolder().string()), std::string::npos) << "the user's file, not the bench's copy: " << refused;
+    EXPECT_EQ(session_->state(0)["reloadFailure"], refused) << "shown until a reload loads";
     EXPECT_NE(refused.find("the next change is tried"), std::string::npos) << refused;
     EXPECT_EQ(gaugeCount(), gauges) << "the running panel stays";
 
@@ -1003,6 +1108,138 @@ TEST_F(BenchReload, AModuleCopiedOverTheLoadedOneIsLoadedOrRefusedWithTheReason)
     const std::string loaded = look(before);
     EXPECT_NE(loaded.find("the panel was reloaded"), std::string::npos) << loaded;
     EXPECT_EQ(gaugeCount(), gauges);
+    EXPECT_TRUE(session_->state(0)["reloadFailure"].is_null());
+}
+
+// A reload that fails and whose fallback fails too (no descriptors left, say) neither escapes nor
+// takes the bench down: it says so, runs with no panel, and loads the next change.
+TEST_F(BenchReload, AFallbackThatFailsTooIsSaidAndTheNextChangeLoads) {
+    const std::size_t gauges = gaugeCount();
+    session_->setLoadCheck([](const fs::path&) { throw gaugehost::HostError("no file descriptors left"); });
+    auto before = lastLogId();
+    touchModule();
+    EXPECT_NO_THROW(reloadFully());
+    const auto texts = said(before);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("could not be loaded: no file descriptors left"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("could not be loaded again either (no file descriptors left): no panel runs until the next change loads"),
+              std::string::npos) << texts[0];
+    EXPECT_EQ(gaugeCount(), 0u);
+    EXPECT_FALSE(session_->state(0)["reloadFailure"].is_null());
+
+    session_->setLoadCheck({});
+    before = lastLogId();
+    touchModule();
+    reloadFully();
+    ASSERT_EQ(said(before).size(), 1u);
+    EXPECT_NE(said(before)[0].find("the panel was reloaded"), std::string::npos) << said(before)[0];
+    EXPECT_EQ(gaugeCount(), gauges);
+}
+
+// A new copy that does not load leaves the copy that ran to load again, with the session on it.
+TEST_F(BenchReload, ANewCopyThatFailsFallsBackToTheLastWithTheSession) {
+    session_->setVariable("INDICATED_AIRSPEED", "101");
+    session_->step(3);
+    const auto tick = session_->state(0)["tick"];
+    const fs::path running = runningCopy();
+    session_->setLoadCheck([running](const fs::path& copy) {
+        if (copy != running) throw gaugehost::HostError("a test refuses " + copy.filename().string());
+    });
+    const auto before = lastLogId();
+    touchModule();
+    reloadFully();
+    const auto texts = said(before);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("the modules loaded last run again, the session replayed on them"), std::string::npos) << texts[0];
+    EXPECT_EQ(session_->state(0)["tick"], tick);
+    EXPECT_NE(session_->scenario().find("\nset INDICATED_AIRSPEED 101\ncycle 3\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(running)) << "the copy that runs stays";
+    EXPECT_EQ(std::distance(fs::directory_iterator(session_->copiesFolder()), fs::directory_iterator()), 1) << "the failed copy is gone";
+}
+
+// What stands in place of a module file or a picture and is not a file fails the reload by its name,
+// before anything is switched: the running panel, its copy and its gauges stay.
+TEST_F(BenchReload, WhatIsNotAFileFailsTheReloadByNameAndLeavesThePanelRunning) {
+    const std::size_t gauges = gaugeCount();
+    const fs::path running = runningCopy();
+    const fs::path module = modules_.path / ("VeskarZ3V7" + kModuleExtension), pictures = modules_.path / "VeskarZ3V7.bitmaps";
+    fs::create_directories(pictures);
+    const fs::path moved = modules_.path / "VeskarZ3V7.saved";
+    const struct {
+        const char* what;
+        std::function<void()> make, undo;
+        std::string said;
+    } cases[] = {
+        {"a FIFO in place of the module", [&] { fs::rename(module, moved); ASSERT_EQ(::mkfifo(module.c_str(), 0600), 0); },
+         [&] { fs::remove(module); fs::rename(moved, module); }, "VeskarZ3V7" + kModuleExtension + " is a FIFO, not a file"},
+        {"a link to /dev/zero in place of the module", [&] { fs::rename(module, moved); fs::create_symlink("/dev/zero", module); },
+         [&] { fs::remove(module); fs::rename(moved, module); }, "VeskarZ3V7" + kModuleExtension + " is a link to a device, not to a file"},
+        {"a FIFO among the pictures", [&] { ASSERT_EQ(::mkfifo((pictures / "0x9999.bmp").c_str(), 0600), 0); },
+         [&] { fs::remove(pictures / "0x9999.bmp"); }, "VeskarZ3V7.bitmaps/0x9999.bmp is a FIFO, not a file"},
+        {"a dangling link among the pictures", [&] { fs::create_symlink(modules_.path / "gone.bmp", pictures / "0x9998.bmp"); },
+         [&] { fs::remove(pictures / "0x9998.bmp"); }, "VeskarZ3V7.bitmaps/0x9998.bmp is a link to nothing, not to a file"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        each.make();
+        const auto before = lastLogId();
+        touchModule();
+        EXPECT_NO_THROW(reloadFully());
+        const auto texts = said(before);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find("changed and could not be loaded: " + each.said), std::string::npos) << texts[0];
+        EXPECT_NE(texts[0].find("the modules loaded last run on as they were"), std::string::npos) << texts[0];
+        EXPECT_EQ(gaugeCount(), gauges);
+        EXPECT_TRUE(fs::exists(running / ("VeskarZ3V7" + kModuleExtension))) << "the running copy stays whole";
+        EXPECT_EQ(std::distance(fs::directory_iterator(session_->copiesFolder()), fs::directory_iterator()), 1) << "no half-made copy is left";
+        each.undo();
+    }
+    const auto before = lastLogId();
+    touchModule();
+    reloadFully();
+    ASSERT_EQ(said(before).size(), 1u);
+    EXPECT_NE(said(before)[0].find("the panel was reloaded"), std::string::npos) << said(before)[0];
+    EXPECT_EQ(gaugeCount(), gauges);
+}
+
+// SIGTERM ends `gaugehost serve` in order, its private copies of the modules going with it; and a
+// bench that starts removes the copies of benches that no longer run.
+TEST(ServeCommand, EndsOnSigtermLeavingNoCopiesAndRemovesThoseOfEndedBenches) {
+    ScratchFolder temporary("serve_signal");
+    // The copies of a bench whose process has ended.
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const fs::path stale = temporary.path / ("gaugehost-serve-" + std::to_string(ended) + "-1");
+    fs::create_directories(stale / "1");
+    writeBytes(stale / "1" / ("VeskarZ3V5" + kModuleExtension), "a copy");
+    const auto copies = [&] {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(temporary.path)) count += entry.path().filename().string().starts_with("gaugehost-serve-");
+        return count;
+    };
+
+    const fs::path output = temporary.path / "output.txt";
+    const std::string command = "TMPDIR='" + temporary.path.string() + "' exec '" + GAUGEHOST_EXECUTABLE + "' --module-dir '" +
+                                std::string(std::getenv("GAUGE_MODULE_PATH")) + "' serve '" + GAUGE_SOURCE_DIR +
+                                "/modules/panel.cfg' --port 0 > '" + output.string() + "' 2>&1";
+    const pid_t bench = ::fork();
+    if (bench == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    for (int wait = 0; wait < 600 && readBytes(output).find("http://") == std::string::npos; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(readBytes(output).find("http://"), std::string::npos) << readBytes(output);
+    EXPECT_FALSE(fs::exists(stale)) << "the copies of an ended bench are removed at start";
+    EXPECT_EQ(copies(), 1) << "the bench's own";
+
+    ::kill(bench, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(bench, &status, 0), bench);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readBytes(output);
+    EXPECT_EQ(copies(), 0) << readBytes(output);
 }
 
 }  // namespace

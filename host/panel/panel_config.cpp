@@ -165,6 +165,8 @@ private:
             if (value.empty()) return warn(line, where + "the ident is empty; the window goes by its section name");
             given();
             window().ident = value;
+            const auto number = upperCase(value) == "MAIN_PANEL" ? 0 : wholeNumber(value);
+            window().id = number && *number >= 0 ? std::optional<std::uint32_t>(*number) : std::nullopt;
         } else if (lowered == "size_mm") {
             const auto width = wholeNumber(parts[0]);
             const auto height = parts.size() == 2 ? wholeNumber(parts[1]) : std::nullopt;

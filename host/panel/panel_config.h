@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ using KeyValues = std::vector<std::pair<std::string, std::string>>;
 struct PanelWindow {
     std::string section;  // "Window00", "Vcockpit01"
     std::string ident;    // the window's ident, or its section name when it has none
+    // The PanelWindowId the gauges address the window by: its numeric ident, 0 for MAIN_PANEL; none
+    // for a window without one (the virtual cockpit's surfaces).
+    std::optional<std::uint32_t> id;
     std::string title;    // from [Window Titles]; empty when it has none
     // size_mm: the window's design units, drawn one pixel each. The height may be left out.
     std::optional<int> width, height;

@@ -4,12 +4,14 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/host_error.h"
 #include "base/nearest_names.h"
 #include "base/text.h"
+#include "base/hex_text.h"
 #include "runtime/host_variables.h"
 
 namespace gaugehost {
@@ -79,6 +81,28 @@ VariableValue readVariableValue(std::uint32_t token, std::string_view text) {
     const auto whole = readWholeNumber(text);
     if (!whole) throw refuse(form == VariableForm::Bcd ? "a BCD value in hexadecimal such as 0x2250" : "a whole number");
     return {.token = token, .value = static_cast<std::int32_t>(static_cast<std::uint32_t>(*whole))};
+}
+
+bool isBcd(std::uint32_t bits) {
+    for (int shift = 0; shift < 16; shift += 4) {
+        if (((bits >> shift) & 0xF) > 9) return false;
+    }
+    return true;
+}
+
+std::string bcdText(const HostVariableInfo& info, std::uint32_t bits) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04X", bits & 0xFFFF);
+    const std::string_view name = info.name();
+    const bool megahertz = name.starts_with("COM") || name.starts_with("NAV");
+    const bool frequency = megahertz || name.starts_with("ADF");
+    if (!isBcd(bits)) return hex(bits) + (frequency ? " — not a BCD frequency" : " — not a BCD code");
+    if (megahertz) return "1" + std::string(digits, 2) + "." + std::string(digits + 2, 2) + " MHz";
+    if (frequency) {
+        const std::string_view kilohertz(digits);
+        return std::string(kilohertz.substr(std::min(kilohertz.find_first_not_of('0'), kilohertz.size() - 1))) + " kHz";
+    }
+    return digits;
 }
 
 }  // namespace gaugehost

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -35,5 +36,13 @@ struct VariableValue {
 // enumerations and flags, hexadecimal for BCD (0x2250). Tokens outside the table take real values.
 // Throws HostError "expected …, found "…"".
 VariableValue readVariableValue(std::uint32_t token, std::string_view text);
+
+struct HostVariableInfo;
+// Whether each of the four digits is one: a digit past 9 makes no frequency or code.
+bool isBcd(std::uint32_t bits);
+// A BCD value as what it holds: a COM or NAV frequency in MHz (0x2250 is "122.50 MHz"), an ADF
+// frequency in kHz, the transponder's four-digit code; a value with a digit past 9 as the bits it
+// is, said to be no frequency or code.
+std::string bcdText(const HostVariableInfo& info, std::uint32_t bits);
 
 }  // namespace gaugehost

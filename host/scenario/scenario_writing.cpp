@@ -58,7 +58,31 @@ std::string keyEventsText(const std::vector<KeyEventRun>& runs, std::string_view
     return text;
 }
 
-bool ScenarioRecording::add(std::string step) {
+std::string scenarioLine(const RecordedStep& step) {
+    const auto point = [](const std::string& alias, int x, int y) { return alias + " " + std::to_string(x) + " " + std::to_string(y); };
+    return std::visit(
+        [&](const auto& each) -> std::string {
+            using Step = std::decay_t<decltype(each)>;
+            if constexpr (std::is_same_v<Step, recorded::SetVariable>) return "set " + each.name + " " + each.value;
+            else if constexpr (std::is_same_v<Step, recorded::Named>) return "named " + each.name + " = " + exactNumber(each.value);
+            else if constexpr (std::is_same_v<Step, recorded::Gps>) {
+                return std::string(each.real ? "gps f64 " : "gps u32 ") + std::to_string(each.offset) + " " +
+                       (each.real ? exactNumber(each.value) : std::to_string(static_cast<std::uint32_t>(each.value)));
+            } else if constexpr (std::is_same_v<Step, recorded::Window>) {
+                const char* call = each.call == WindowCall::Open ? "open" : each.call == WindowCall::Close ? "close" : "toggle";
+                return std::string("window ") + call + " " + std::to_string(each.id);
+            } else if constexpr (std::is_same_v<Step, recorded::Model>) return each.on ? "model on" : "model off";
+            else if constexpr (std::is_same_v<Step, recorded::Failure>) return (each.failed ? "fail " : "repair ") + failureKeyText(each.key);
+            else if constexpr (std::is_same_v<Step, recorded::Click>) return "click " + point(each.alias, each.x, each.y);
+            else if constexpr (std::is_same_v<Step, recorded::Press>) return "press " + point(each.alias, each.x, each.y);
+            else if constexpr (std::is_same_v<Step, recorded::Move>) return "move " + std::to_string(each.x) + " " + std::to_string(each.y);
+            else if constexpr (std::is_same_v<Step, recorded::Release>) return "release";
+            else return (each.held ? "hold " : "cycle ") + std::to_string(each.count);
+        },
+        step);
+}
+
+bool ScenarioRecording::add(RecordedStep step) {
     if (steps_.size() >= kMostSteps) return false;
     flushCycles();
     steps_.push_back(std::move(step));
@@ -66,22 +90,25 @@ bool ScenarioRecording::add(std::string step) {
 }
 
 void ScenarioRecording::addCycle(bool held) {
-    if (pendingCycles_ == kMostCycles || (pendingCycles_ > 0 && held != pendingHeld_)) flushCycles();  // the most one line runs
-    pendingHeld_ = held;
-    ++pendingCycles_;
+    if (pending_.count == kMostCycles || (pending_.count > 0 && held != pending_.held)) flushCycles();  // the most one line runs
+    pending_.held = held;
+    ++pending_.count;
 }
 
-std::string ScenarioRecording::cyclesLine() const { return (pendingHeld_ ? "hold " : "cycle ") + std::to_string(pendingCycles_); }
-
 void ScenarioRecording::flushCycles() {
-    if (pendingCycles_ > 0 && steps_.size() < kMostSteps) steps_.push_back(cyclesLine());
-    pendingCycles_ = 0;
+    if (pending_.count > 0 && steps_.size() < kMostSteps) steps_.emplace_back(std::in_place_type<recorded::Cycles>, pending_);
+    pending_.count = 0;
+}
+
+std::vector<RecordedStep> ScenarioRecording::steps() const {
+    std::vector<RecordedStep> all = steps_;
+    if (pending_.count > 0) all.push_back(pending_);
+    return all;
 }
 
 std::string ScenarioRecording::lines() const {
     std::string text;
-    for (const auto& step : steps_) text += step + "\n";
-    if (pendingCycles_ > 0) text += cyclesLine() + "\n";
+    for (const auto& step : steps()) text += scenarioLine(step) + "\n";
     return text;
 }
 

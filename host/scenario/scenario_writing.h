@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "loader/module_files.h"
@@ -26,29 +27,82 @@ std::string keyEventRunText(const KeyEventRun& run);
 // each after `separator`'s first; "" for none.
 std::string keyEventsText(const std::vector<KeyEventRun>& runs, std::string_view separator);
 
-// The steps of a session as scenario lines, in order, the update cycles between two steps folded
-// into one line: `hold N` while the mouse button is held (however long a knob is held, one line,
-// which also says the button was down), `cycle N` otherwise. It keeps at most kMostSteps lines, so
-// that a long session of drags stays within a few megabytes; later steps are not kept.
+// The steps a session takes, typed: the recorder keeps them as they happened, the session replays
+// them on modules reloaded, and the writer below gives each its scenario line.
+namespace recorded {
+struct SetVariable {
+    std::uint32_t token;
+    std::string name, value;  // the variable's name and the value as the user wrote it
+};
+struct Named {
+    std::string name;
+    double value;
+};
+struct Gps {
+    bool real;  // f64, else u32
+    std::size_t offset;
+    double value;
+};
+struct Window {
+    WindowCall call;
+    std::uint32_t id;
+};
+struct Model {
+    bool on;
+};
+struct Failure {
+    std::uint32_t key;
+    bool failed;
+};
+// A press and release with nothing between; a press held, its moves and its release.
+struct Click {
+    std::string alias;
+    int x, y;
+};
+struct Press {
+    std::string alias;
+    int x, y;
+};
+struct Move {
+    int x, y;
+};
+struct Release {};
+// Update cycles in a row; `held` while the mouse button was down on an area (a `hold`).
+struct Cycles {
+    int count;
+    bool held;
+};
+}  // namespace recorded
+
+using RecordedStep = std::variant<recorded::SetVariable, recorded::Named, recorded::Gps, recorded::Window, recorded::Model,
+                                  recorded::Failure, recorded::Click, recorded::Press, recorded::Move, recorded::Release,
+                                  recorded::Cycles>;
+
+// A step as the scenario line that repeats it.
+std::string scenarioLine(const RecordedStep& step);
+
+// The steps of a session, in order, the update cycles between two steps folded into one: a hold
+// while the mouse button is held (however long a knob is held, one step), cycles otherwise. It
+// keeps at most kMostSteps steps, so that a long session of drags stays within a few megabytes;
+// later steps are not kept.
 class ScenarioRecording {
 public:
     static constexpr std::size_t kMostSteps = 100000;
 
     // Keeps the step after the cycles run before it; true when this step filled the recording.
-    bool add(std::string step);
+    bool add(RecordedStep step);
     // One update cycle run; `held` while the mouse button is down on a gauge's area.
     void addCycle(bool held);
-    // Every step kept, then the cycles run since the last, a line each.
+    // Every step kept, the cycles run since the last as one more.
+    std::vector<RecordedStep> steps() const;
+    // The steps as scenario lines, a line each.
     std::string lines() const;
 
 private:
     void flushCycles();
 
-    std::string cyclesLine() const;
-
-    std::vector<std::string> steps_;
-    int pendingCycles_ = 0;
-    bool pendingHeld_ = false;  // the pending cycles ran with the button held
+    std::vector<RecordedStep> steps_;
+    recorded::Cycles pending_{0, false};
 };
 
 // How the session began, before the first step.

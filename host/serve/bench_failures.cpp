@@ -31,10 +31,9 @@ void BenchSession::setFailure(const std::string& text, bool failed) {
     if (host().failedKeys().contains(key) == failed) return;
     if (failed) host().fail(key);
     else host().repair(key);
-    const std::string step = std::string(failed ? "fail " : "repair ") + failureKeyText(key);
-    record(step);
+    record(recorded::Failure{key, failed});
     log("failure", std::string(failed ? "failed " : "repaired ") + failureKeyText(key) + " (key " + std::to_string(key) + ")");
-    ++changes_;
+    changed();
 }
 
 }  // namespace gaugehost::serve

@@ -4,6 +4,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -12,6 +13,8 @@
 #include <boost/beast/websocket.hpp>
 
 #include <algorithm>
+#include <csignal>
+#include <iostream>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -21,7 +24,7 @@
 #include <vector>
 
 #include "runtime/value_text.h"
-#include "serve/serve_page.h"
+#include "serve/bench_routes.h"
 
 namespace gaugehost::serve {
 
@@ -46,114 +49,6 @@ constexpr auto kPageIdle = std::chrono::seconds(10);
 constexpr std::size_t kMostPageMessageBytes = 1024;
 // How long the bench waits before it accepts again when accepting failed (no descriptors left).
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
-// Window points reach as far as the largest window the bench draws, and a little beyond for drags.
-constexpr int kFarthestPoint = 4 * 8192;
-
-// A request as the routes see it: its query's parameters, decoded; the first of a name counts.
-struct Request {
-    std::map<std::string, std::string> params;
-    bool has(const char* name) const { return params.contains(name); }
-};
-
-struct Answer {
-    unsigned status = 200;
-    std::string type = "application/json";
-    std::string body;
-    std::vector<std::pair<std::string, std::string>> fields;
-};
-
-using Route = std::function<void(const Request&, Answer&)>;
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// A name or value of the query: "+" is a space, "%XX" the byte XX.
-std::string decoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '+') {
-            out += ' ';
-        } else if (text[at] != '%') {
-            out += text[at];
-        } else {
-            const int high = at + 2 < text.size() ? hexDigit(text[at + 1]) : -1;
-            const int low = high >= 0 ? hexDigit(text[at + 2]) : -1;
-            if (low < 0) throw RequestError("the query has a % not followed by two hexadecimal digits");
-            out += static_cast<char>(high * 16 + low);
-            at += 2;
-        }
-    }
-    return out;
-}
-
-Request requestOf(std::string_view query) {
-    Request request;
-    while (!query.empty()) {
-        const auto end = std::min(query.find('&'), query.size());
-        const std::string_view pair = query.substr(0, end);
-        query.remove_prefix(std::min(end + 1, query.size()));
-        if (pair.empty()) continue;
-        const auto equals = std::min(pair.find('='), pair.size());
-        request.params.emplace(decoded(pair.substr(0, equals)), decoded(pair.substr(std::min(equals + 1, pair.size()))));
-    }
-    return request;
-}
-
-const std::string& parameter(const Request& request, const char* name) {
-    const auto found = request.params.find(name);
-    if (found == request.params.end()) throw RequestError(std::string("the request lacks ") + name);
-    return found->second;
-}
-
-int wholeParameter(const Request& request, const char* name, int lowest, int highest) {
-    const auto value = readWholeNumber(parameter(request, name));
-    if (!value || *value < lowest || *value > highest) {
-        throw RequestError(std::string(name) + ": expected a whole number from " + std::to_string(lowest) + " to " +
-                           std::to_string(highest));
-    }
-    return static_cast<int>(*value);
-}
-
-bool booleanParameter(const Request& request, const char* name) {
-    const std::string& value = parameter(request, name);
-    if (value == "1" || value == "true") return true;
-    if (value == "0" || value == "false") return false;
-    throw RequestError(std::string(name) + ": expected 1, 0, true or false");
-}
-
-void json(Answer& answer, const nlohmann::json& body) { answer.body = body.dump(); }
-
-void text(Answer& answer, unsigned status, std::string body) {
-    answer.status = status;
-    answer.type = "text/plain; charset=utf-8";
-    answer.body = std::move(body);
-}
-
-// The route's answer; errors of the page's making are answered 400 with their message.
-Answer answered(const std::map<std::string, Route>& routes, http::verb method, std::string_view target) {
-    Answer answer;
-    const auto question = std::min(target.find('?'), target.size());
-    const auto route = routes.find(std::string(http::to_string(method)) + " " + std::string(target.substr(0, question)));
-    if (route == routes.end()) {
-        text(answer, 404, "the bench has no " + std::string(target.substr(0, question)));
-        return answer;
-    }
-    try {
-        route->second(requestOf(target.substr(std::min(question + 1, target.size()))), answer);
-    } catch (const HostError& error) {
-        answer = {};
-        text(answer, 400, error.what());
-    } catch (const std::exception& error) {
-        answer = {};
-        text(answer, 500, error.what());
-    }
-    return answer;
-}
 
 std::string headerLimitText() {
     return "at most " + std::to_string(kMostHeaders) + " header lines of " + std::to_string(kMostHeaderBytes) + " bytes together";
@@ -188,30 +83,6 @@ void listenAlone(tcp::acceptor& acceptor, beast::error_code& error) {
 #endif
 }
 
-std::uint32_t lengthAt(const std::string& messages, std::size_t at) {
-    std::uint32_t length = 0;
-    for (int byte = 3; byte >= 0; --byte) length = length << 8 | static_cast<unsigned char>(messages[at + byte]);
-    return length;
-}
-
-struct Frame {
-    bool binary = false;
-    std::string payload;
-};
-
-// The session's messages (each its JSON's and its pixels' lengths, four bytes little-endian, then
-// both) as WebSocket messages: a JSON alone as a text message, one with pixels whole as a binary one.
-std::deque<Frame> framesOf(const std::string& messages) {
-    std::deque<Frame> frames;
-    for (std::size_t at = 0; at + 8 <= messages.size();) {
-        const std::size_t jsonLength = lengthAt(messages, at), bytesLength = lengthAt(messages, at + 4);
-        if (bytesLength == 0) frames.push_back({false, messages.substr(at + 8, jsonLength)});
-        else frames.push_back({true, messages.substr(at, 8 + jsonLength + bytesLength)});
-        at += 8 + jsonLength + bytesLength;
-    }
-    return frames;
-}
-
 }  // namespace
 
 struct BenchServer::Network {
@@ -221,18 +92,23 @@ struct BenchServer::Network {
     // The Host values that address this bench: its own address and this machine's names, with its port.
     std::set<std::string> hosts;
     std::map<std::string, Route> routes;  // by "METHOD /path"
+    // The pages' streams, told of each drawing.
+    std::mutex streamsMutex;
+    std::vector<std::weak_ptr<PageStream>> streams;
     // Last, so that their threads end before what their work refers to goes.
     net::thread_pool routeThreads{kRouteThreads};
-    // One a page: each waits in its page's next drawing.
-    net::thread_pool streamThreads{kMostPages};
 };
 
-// A page's stream: the layout, state and log as text messages, each drawing's changed tiles as a
-// binary message, sent when the last has gone out; a page that reads slowly receives fewer
-// drawings, each with the damage of those it missed, and never a queue of them.
+// A page's stream: the layout, state and log as text messages, each drawing's changed rectangles as
+// a binary message. Told of a drawing, it has what the page has not been sent composed on a route
+// thread, then writes it; news that comes while it composes or writes is composed once the last
+// message has gone, so a page that reads slowly receives fewer drawings, each with the damage of
+// those it missed, and never a queue of them. No thread waits for a page. The page sends its mouse
+// presses, moves and releases, and that it is there, as text messages of its own.
 class BenchServer::PageStream : public std::enable_shared_from_this<PageStream> {
 public:
-    PageStream(BenchServer& server, beast::tcp_stream stream) : server_(server), socket_(std::move(stream)) {}
+    PageStream(BenchServer& server, beast::tcp_stream stream)
+        : server_(server), socket_(std::move(stream)), follows_(net::make_strand(server.network_->routeThreads)) {}
 
     // `page` is the session's page, or nullopt when the session has as many as it takes: then the
     // stream is closed at once with a reason the page shows.
@@ -255,45 +131,97 @@ public:
                 return self->socket_.async_close({websocket::close_code::try_again_later, why}, [self](beast::error_code) {});
             }
             self->view_.page = *self->page_;
-            self->frames_.push_back({false, nlohmann::json{{"kind", "hello"}, {"page", *self->page_}}.dump()});
+            {
+                std::lock_guard lock(self->server_.network_->streamsMutex);
+                auto& streams = self->server_.network_->streams;
+                std::erase_if(streams, [](const auto& stream) { return stream.expired(); });
+                streams.push_back(self);
+            }
+            self->messages_.push_back({false, nlohmann::json{{"kind", "hello"}, {"page", *self->page_}}.dump()});
+            self->news_ = true;
             self->read();
             self->write();
+        });
+    }
+
+    // A drawing was made: on the stream's own executor, what the page lacks is composed.
+    void tell() {
+        net::post(socket_.get_executor(), [self = shared_from_this()] {
+            self->news_ = true;
+            if (!self->writing_ && !self->composing_) self->compose();
         });
     }
 
 private:
-    // Reads what the page sends, which is nothing but the WebSocket's own: its end ends the stream.
+    // What the page sends: its mouse and that it is there. A message the bench cannot follow is
+    // answered with an error message; the stream goes on.
     void read() {
         socket_.async_read(incoming_, [self = shared_from_this()](beast::error_code error, std::size_t) {
             if (error) return self->finish();
+            std::string text = beast::buffers_to_string(self->incoming_.data());
             self->incoming_.clear();
+            net::post(self->follows_, [self, text = std::move(text)] { self->follow(text); });
             self->read();
         });
     }
 
+    // On a route thread, one message after another: {"mouse":"press|move|release","window":…,"x":…,"y":…} or {"alive":true}.
+    void follow(const std::string& text) {
+        try {
+            const auto message = nlohmann::json::parse(text, nullptr, false);
+            if (!message.is_object()) throw RequestError("the page's message is not a JSON object");
+            BenchSession& session = server_.session_;
+            if (message.contains("alive")) return session.pageAlive(*page_);
+            const auto field = [&](const char* name) -> const nlohmann::json& {
+                if (!message.contains(name)) throw RequestError(std::string("the page's message lacks ") + name);
+                return message[name];
+            };
+            const auto& action = field("mouse");
+            const auto& window = field("window");
+            const auto& x = field("x");
+            const auto& y = field("y");
+            if (!action.is_string() || !window.is_string() || !x.is_number_integer() || !y.is_number_integer()) {
+                throw RequestError("the page's mouse message is {\"mouse\": text, \"window\": text, \"x\": whole number, \"y\": whole number}");
+            }
+            const auto point = [](const nlohmann::json& value) {
+                return static_cast<int>(std::clamp<std::int64_t>(value.get<std::int64_t>(), -kFarthestPoint, kFarthestPoint));
+            };
+            session.mouse(window.get<std::string>(), action.get<std::string>(), point(x), point(y), *page_);
+            server_.tickNow();
+        } catch (const HostError& error) {
+            net::post(socket_.get_executor(), [self = shared_from_this(), why = std::string(error.what())] {
+                self->messages_.push_back({false, nlohmann::json{{"kind", "error"}, {"text", why}}.dump()});
+                if (!self->writing_) self->write();
+            });
+        }
+    }
+
     void write() {
         if (ended_) return;
-        if (frames_.empty()) return next();
-        socket_.binary(frames_.front().binary);
-        socket_.async_write(net::buffer(frames_.front().payload), [self = shared_from_this()](beast::error_code error, std::size_t) {
+        if (messages_.empty()) {
+            writing_ = false;
+            if (news_ && !composing_) compose();
+            return;
+        }
+        writing_ = true;
+        socket_.binary(messages_.front().binary);
+        socket_.async_write(net::buffer(messages_.front().bytes), [self = shared_from_this()](beast::error_code error, std::size_t) {
             if (error) return self->finish();
-            self->frames_.pop_front();
+            self->messages_.pop_front();
             self->write();
         });
     }
 
-    // Waits, on a thread of the streams, for what the page has not been sent, then sends it. What
-    // was drawn while the last messages went out is sent at once, not with the next drawing.
-    void next() {
-        net::post(server_.network_->streamThreads, [self = shared_from_this()] {
-            std::string messages = self->server_.session_.pageUpdate(self->view_, std::chrono::milliseconds(0));
-            while (messages.empty() && !self->ended_ && self->server_.running_) {
-                messages = self->server_.session_.pageUpdate(self->view_, kHeartbeat);
-            }
-            if (messages.empty()) return;
-            net::post(self->socket_.get_executor(), [self, frames = framesOf(messages)]() mutable {
-                self->frames_ = std::move(frames);
-                self->write();
+    // What the page has not been sent, composed on a route thread and written on the stream's executor.
+    void compose() {
+        news_ = false;
+        composing_ = true;
+        net::post(server_.network_->routeThreads, [self = shared_from_this()] {
+            auto messages = self->server_.session_.pageUpdate(self->view_, std::chrono::milliseconds(0));
+            net::post(self->socket_.get_executor(), [self, messages = std::move(messages)]() mutable {
+                self->composing_ = false;
+                for (auto& message : messages) self->messages_.push_back(std::move(message));
+                if (!self->writing_) self->write();
             });
         });
     }
@@ -309,9 +237,12 @@ private:
     BenchServer& server_;
     websocket::stream<beast::tcp_stream> socket_;
     beast::flat_buffer incoming_;
+    net::strand<net::thread_pool::executor_type> follows_;  // the page's messages followed in order
     std::optional<std::uint64_t> page_;
-    PageView view_;  // only the thread in next() touches it, one at a time
-    std::deque<Frame> frames_;
+    PageView view_;  // touched by one composing at a time
+    // The rest on the stream's executor only.
+    std::deque<StreamMessage> messages_;
+    bool writing_ = false, composing_ = false, news_ = false;
     std::atomic<bool> ended_{false};
 };
 
@@ -431,12 +362,20 @@ private:
     http::response<http::string_body> response_;
 };
 
-BenchServer::BenchServer(BenchSession& session) : session_(session), network_(std::make_unique<Network>()) { routes(); }
+BenchServer::BenchServer(BenchSession& session) : session_(session), network_(std::make_unique<Network>()) {
+    network_->routes = benchRoutes(session_, [this] { tickNow(); });
+    session_.setDrawnReaction([this] {
+        std::lock_guard lock(network_->streamsMutex);
+        for (const auto& each : network_->streams) {
+            if (const auto stream = each.lock()) stream->tell();
+        }
+    });
+}
 
 BenchServer::~BenchServer() {
+    session_.setDrawnReaction({});
     stop();
     network_->routeThreads.join();
-    network_->streamThreads.join();
 }
 
 int BenchServer::bind(const std::string& address, int port) {
@@ -480,6 +419,14 @@ void BenchServer::accept() {
 
 void BenchServer::run() {
     running_ = true;
+    // Ctrl-C (on Windows the console's too) and SIGTERM end the bench as stop() does, so that the
+    // session goes in order and takes its private copies of the modules with it.
+    net::signal_set signals(network_->io, SIGINT, SIGTERM);
+    signals.async_wait([this](beast::error_code error, int signal) {
+        if (error) return;
+        std::cerr << "gaugehost serve: " << (signal == SIGINT ? "interrupted" : "asked to end") << ": stopping" << std::endl;
+        stop();
+    });
     clock_ = std::thread([this] { clock(); });
     drawing_ = std::thread([this] { draw(); });
     accept();
@@ -488,7 +435,6 @@ void BenchServer::run() {
     if (clock_.joinable()) clock_.join();
     if (drawing_.joinable()) drawing_.join();
     network_->routeThreads.join();
-    network_->streamThreads.join();
 }
 
 void BenchServer::stop() {
@@ -499,7 +445,6 @@ void BenchServer::stop() {
     clockSignal_.notify_all();
     network_->io.stop();
     network_->routeThreads.stop();
-    network_->streamThreads.stop();
 }
 
 void BenchServer::tickNow() {
@@ -543,90 +488,6 @@ void BenchServer::clock() {
 
 void BenchServer::draw() {
     while (running_) session_.drawChanges(kHeartbeat);
-}
-
-void BenchServer::routes() {
-    auto& routes = network_->routes;
-    routes["GET /"] = [](const Request&, Answer& answer) {
-        answer.type = "text/html; charset=utf-8";
-        answer.fields.emplace_back("Content-Security-Policy", "default-src 'self'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; "
-                                                              "img-src 'self' data:; frame-ancestors 'none'");
-        answer.body = kServePage;
-    };
-    routes["GET /api/state"] = [this](const Request& request, Answer& answer) {
-        const auto after = request.has("log") ? readWholeNumber(parameter(request, "log")) : std::optional<std::int64_t>(0);
-        if (!after || *after < 0) throw RequestError("log: expected a whole number");
-        json(answer, session_.state(static_cast<std::uint64_t>(*after)));
-    };
-    routes["GET /api/pixels"] = [this](const Request& request, Answer& answer) {
-        const auto frame = session_.pixels(parameter(request, "window"));
-        if (!frame) throw RequestError("that window is not drawn");
-        answer.type = "application/octet-stream";
-        answer.fields = {{"X-Width", std::to_string(frame->width)},
-                         {"X-Height", std::to_string(frame->height)},
-                         {"X-Version", std::to_string(frame->version)}};
-        answer.body = *frame->rgba;
-    };
-    // The page's stream is a WebSocket (see PageStream); asked for without the upgrade, it says so.
-    routes["GET /api/stream"] = [](const Request&, Answer& answer) {
-        text(answer, 426, "the stream is a WebSocket: ask with Upgrade: websocket");
-        answer.fields.emplace_back("Upgrade", "websocket");
-    };
-    routes["GET /api/hover"] = [this](const Request& request, Answer& answer) {
-        json(answer, session_.hover(parameter(request, "window"), wholeParameter(request, "x", -kFarthestPoint, kFarthestPoint),
-                                    wholeParameter(request, "y", -kFarthestPoint, kFarthestPoint)));
-    };
-    routes["GET /api/variables"] = [this](const Request&, Answer& answer) { json(answer, session_.variables()); };
-    routes["GET /api/variables/description"] = [](const Request&, Answer& answer) { json(answer, BenchSession::variableDescriptions()); };
-    routes["GET /api/scenario"] = [this](const Request&, Answer& answer) {
-        answer.type = "text/plain; charset=utf-8";
-        answer.fields.emplace_back("Content-Disposition", "attachment; filename=\"bench-session.scn\"");
-        answer.body = session_.scenario();
-    };
-
-    routes["GET /api/failures"] = [this](const Request&, Answer& answer) { json(answer, session_.failures()); };
-    routes["POST /api/failure"] = [this](const Request& request, Answer& answer) {
-        session_.setFailure(parameter(request, "key"), parameter(request, "failed") == "1");
-        json(answer, {{"ok", true}});
-    };
-
-    routes["POST /api/mouse"] = [this](const Request& request, Answer& answer) {
-        std::optional<std::uint64_t> page;
-        if (request.has("page")) page = static_cast<std::uint64_t>(wholeParameter(request, "page", 1, std::numeric_limits<int>::max()));
-        session_.mouse(parameter(request, "window"), parameter(request, "action"), wholeParameter(request, "x", -kFarthestPoint, kFarthestPoint),
-                       wholeParameter(request, "y", -kFarthestPoint, kFarthestPoint), page);
-        tickNow();
-        json(answer, {{"ok", true}});
-    };
-    routes["POST /api/alive"] = [this](const Request& request, Answer& answer) {
-        session_.pageAlive(static_cast<std::uint64_t>(wholeParameter(request, "page", 1, std::numeric_limits<int>::max())));
-        json(answer, {{"ok", true}});
-    };
-    routes["POST /api/control"] = [this](const Request& request, Answer& answer) {
-        const std::string& action = parameter(request, "action");
-        if (action == "pause") session_.pause(true);
-        else if (action == "run") session_.pause(false);
-        else if (action == "step") session_.step(wholeParameter(request, "cycles", 1, kMostCycles));
-        else if (action == "speed") session_.setSpeed(wholeParameter(request, "speed", 1, kMostSpeed));
-        else if (action == "model") session_.setModel(booleanParameter(request, "on"));
-        else throw RequestError("expected pause, run, step, speed or model");
-        json(answer, {{"ok", true}});
-    };
-    routes["POST /api/window"] = [this](const Request& request, Answer& answer) {
-        const auto id = readWholeNumber(parameter(request, "id"));
-        if (!id || *id < 0) throw RequestError("id: expected a panel window id from 0 to 0xFFFFFFFF");
-        session_.window(parameter(request, "action"), static_cast<std::uint32_t>(*id));
-        tickNow();
-        json(answer, {{"ok", true}});
-    };
-    routes["POST /api/set"] = [this](const Request& request, Answer& answer) {
-        const std::string kind = request.has("kind") ? parameter(request, "kind") : "host";
-        if (kind == "host") session_.setVariable(parameter(request, "name"), parameter(request, "value"));
-        else if (kind == "named") session_.setNamed(parameter(request, "name"), parameter(request, "value"));
-        else if (kind == "gps") session_.setGpsField(parameter(request, "type"), parameter(request, "offset"), parameter(request, "value"));
-        else throw RequestError("kind: expected host, named or gps");
-        json(answer, {{"ok", true}});
-    };
 }
 
 }  // namespace gaugehost::serve

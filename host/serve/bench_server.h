@@ -3,8 +3,10 @@
 // elsewhere can neither read nor drive the bench, and it bounds what it reads and for how long.
 //
 // Connections are read and written asynchronously on one I/O thread, so a client that sends slowly
-// holds no thread; the routes run on a few threads of their own, since a long step holds its
-// request for a while.
+// holds no thread; the routes, the pages' mouse and the composing of what each page's stream sends
+// run on a few threads of their own, since a long step holds its request for a while. No thread
+// waits for a page: the session tells each stream of a drawing. SIGINT and SIGTERM end run() as
+// stop() does.
 #pragma once
 
 #include <atomic>
@@ -47,7 +49,6 @@ private:
     class Connection;
     class PageStream;
 
-    void routes();
     void accept();
     void clock();
     void draw();

@@ -1,91 +1,20 @@
 #include "serve/bench_session.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <thread>
 
-#if defined(_WIN32)
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
-
-#include "base/hex_text.h"
-#include "base/text.h"
-#include "key_events.h"
-#include "loader/module_library.h"
 #include "runtime/frame_names.h"
-#include "runtime/host_variables.h"
 #include "runtime/value_text.h"
-#include "scenario/scenario_writing.h"
 
 namespace gaugehost::serve {
 namespace {
 
 constexpr std::size_t kLongestName = 64;
 
-// This process's number, which names its private copies of the modules.
-long processId() {
-#if defined(_WIN32)
-    return _getpid();
-#else
-    return ::getpid();
-#endif
-}
-
-// The PanelWindowId the gauges address the window by: its numeric ident, 0 for the main panel.
-// Windows without one (the virtual cockpit's surfaces) are always shown.
-std::optional<std::uint32_t> windowId(const render::PanelWindow& window) {
-    if (upperCase(window.ident) == "MAIN_PANEL") return 0;
-    const auto number = readWholeNumber(window.ident);
-    if (!number || *number < 0) return std::nullopt;
-    return static_cast<std::uint32_t>(*number);
-}
-
 bool visibleAtStart(const render::PanelWindow& window) {
     return std::ranges::any_of(window.otherKeys, [](const auto& key) { return key.first == "visible" && key.second == "1"; });
-}
-
-const char* callName(WindowCall call) {
-    switch (call) {
-        case WindowCall::Toggle: return "toggle";
-        case WindowCall::Open: return "open";
-        case WindowCall::Close: return "close";
-    }
-    return "";
-}
-
-// Whether each of the four digits is one: a digit past 9 makes no frequency or code.
-bool isBcd(std::uint32_t bits) {
-    for (int shift = 0; shift < 16; shift += 4) {
-        if (((bits >> shift) & 0xF) > 9) return false;
-    }
-    return true;
-}
-
-// A BCD value as what it holds: a COM or NAV frequency in MHz (0x2250 is 122.50), an ADF
-// frequency in kHz, the transponder's four-digit code. A digit past 9 makes no frequency or code:
-// such a value is shown as the bits it is, and said to be none.
-std::string bcdText(const HostVariableInfo& info, std::uint32_t bits) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%04X", bits & 0xFFFF);
-    const std::string_view name = info.name();
-    const bool frequency = name.starts_with("COM") || name.starts_with("NAV") || name.starts_with("ADF");
-    if (!isBcd(bits)) {
-        return hex(bits) + (frequency ? " — not a BCD frequency" : " — not a BCD code");
-    }
-    if (name.starts_with("COM") || name.starts_with("NAV")) {
-        return "1" + std::string(digits, 2) + "." + std::string(digits + 2, 2) + " MHz";
-    }
-    if (name.starts_with("ADF")) {
-        const std::string_view kilohertz(digits);
-        return std::string(kilohertz.substr(std::min(kilohertz.find_first_not_of('0'), kilohertz.size() - 1))) + " kHz";
-    }
-    return digits;
 }
 
 // A window point to the gauge's background pixels.
@@ -93,17 +22,12 @@ int toGauge(int at, int place, int placeSize, int gaugeSize) {
     return static_cast<int>(std::floor(static_cast<double>(at - place) * gaugeSize / std::max(placeSize, 1)));
 }
 
-}  // namespace
+bool repeats(const GaugeInstance& gauge, int x, int y) {
+    const ResolvedArea* child = gauge.mouseMap().childAt(x, y);
+    return child != nullptr && (child->area->mouseFlags & gauge::mouse_flag::kRepeat) != 0;
+}
 
-struct BenchSession::Bench {
-    PanelHost host;
-    AircraftModel model{host};
-    std::unique_ptr<render::PanelLayout> layout;
-    std::vector<render::WindowLayout> windows;
-    // Each window's canvas, made when the window is first drawn: it redraws only what changed.
-    render::PictureStore pictures;
-    std::map<std::string, render::Canvas> canvases;
-};
+}  // namespace
 
 PanelHost& BenchSession::host() { return bench_->host; }
 
@@ -121,28 +45,22 @@ BenchSession::BenchSession(ModuleFolders moduleFolders, std::filesystem::path co
     : moduleFolders_(std::move(moduleFolders)),
       configFile_(std::move(config)),
       config_(render::readPanelConfig(configFile_)),
+      copies_(moduleFolders_),
       model_(model) {
     renderer_.emplace();
-    snapshots_ = std::filesystem::temp_directory_path() / ("gaugehost-serve-" + std::to_string(processId()) + "-" +
-                                                           std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::remove_all(snapshots_);
-    std::filesystem::create_directories(snapshots_);
     watch_ = watchModules(moduleFolders_);  // before the copies are made: a change while they are is seen
     lastSeenTimes_ = moduleFileTimes();
-    try {
-        load(snapshotModules());
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove_all(snapshots_, ignored);
-        throw;
-    }
-    lastGood_ = running_;
+    const auto copy = copies_.make();
+    std::string why;
+    if (!loadAndReplay(copy, {}, why)) throw HostError(why);
+    copies_.runs(copy);
 }
 
-BenchSession::~BenchSession() {
-    bench_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(snapshots_, ignored);
+BenchSession::~BenchSession() { bench_.reset(); }
+
+void BenchSession::setLoadCheck(std::function<void(const std::filesystem::path&)> check) {
+    std::lock_guard lock(mutex_);
+    loadCheck_ = std::move(check);
 }
 
 std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::uintmax_t>> BenchSession::moduleFileTimes() const {
@@ -158,21 +76,6 @@ std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::
     return times;
 }
 
-std::filesystem::path BenchSession::snapshotModules() {
-    const auto folder = snapshots_ / std::to_string(++snapshotsMade_);
-    std::filesystem::create_directories(folder);
-    for (const auto& name : modulesIn(moduleFolders_)) {
-        const auto file = findModuleFile(moduleFolders_, name);
-        if (!file) continue;
-        std::filesystem::copy_file(*file, folder / file->filename());
-        // The native build's pictures, beside the module in a folder of their own.
-        auto pictures = *file;
-        pictures.replace_extension(ModuleLibrary::kPictureFolderExtension);
-        if (std::filesystem::is_directory(pictures)) std::filesystem::copy(pictures, folder / pictures.filename(), std::filesystem::copy_options::recursive);
-    }
-    return folder;
-}
-
 void BenchSession::changed() {
     ++changes_;
     changedSignal_.notify_all();
@@ -180,38 +83,106 @@ void BenchSession::changed() {
 
 void BenchSession::load(const std::filesystem::path& modules) {
     bench_.reset();  // one host is active at a time: the old one goes first
-    running_ = modules;
-    bench_ = std::make_unique<Bench>();
-    PanelHost& host = bench_->host;
-    host.addModuleFolder(modules);
+    held_.reset();
     keysLogged_ = windowCallsLogged_ = 0;
-    recording_ = {};
-    pressed_.reset();
-    pressedBy_.reset();
     pageNamedVariables_ = 0;
     ++layoutVersion_;
-    {
-        std::lock_guard frames(framesMutex_);
-        frames_.clear();
-    }
-
+    frames_.clear();
+    changed();
+    auto bench = std::make_unique<Bench>();
+    PanelHost& host = bench->host;
+    if (loadCheck_) loadCheck_(modules);
+    host.addModuleFolder(modules);
     host.provideGpsRecord(kGpsRecordSize);
-    const auto size = static_cast<std::uint32_t>(kGpsRecordSize);
-    std::memcpy(host.gpsRecord(), &size, sizeof size);
-    host.setNamedVariableWriteReaction([this](const std::string& name, double value) { log("named", name + " = " + exactNumber(value)); });
-    bench_->model.setRunning(model_);
+    applyGps(host, recorded::Gps{false, 0, static_cast<double>(kGpsRecordSize)});
+    host.setNamedVariableWriteReaction([this](const std::string& name, double value) {
+        if (!replaying_) log("named", name + " = " + exactNumber(value));
+    });
+    bench->model.setRunning(model_);
     modelAtLoad_ = model_;
     for (const auto& window : config_.windows) {
-        const auto id = windowId(window);
-        if (id && visibleAtStart(window)) host.openWindow(*id);
+        if (window.id && visibleAtStart(window)) host.openWindow(*window.id);
     }
     windowCallsLogged_ = host.windowCalls().size();  // the bench's own, not the gauges'
 
-    bench_->layout = std::make_unique<render::PanelLayout>(host, ModuleFolders{modules}, config_);
-    for (const auto& window : config_.windows) bench_->windows.push_back(bench_->layout->layOut(window));
+    bench->layout = std::make_unique<render::PanelLayout>(host, ModuleFolders{modules}, config_);
+    for (const auto& window : config_.windows) bench->windows.push_back(bench->layout->layOut(window));
+    bench_ = std::move(bench);
     for (const auto& warning : bench_->layout->warnings()) log("bench", "warning: " + warning, true);
-    collectLog();
-    changed();
+}
+
+void BenchSession::replay(const std::vector<RecordedStep>& steps) {
+    PanelHost& host = bench_->host;
+    std::map<std::string, GaugeInstance*> gauges;
+    for (const GaugeInstance* gauge : panelGauges()) gauges[gauge->alias()] = const_cast<GaugeInstance*>(gauge);
+    const auto gauge = [&](const std::string& alias) -> GaugeInstance& {
+        const auto found = gauges.find(alias);
+        if (found == gauges.end()) throw HostError("the panel has no gauge " + alias + " now");
+        return *found->second;
+    };
+    replaying_ = true;
+    try {
+        for (const RecordedStep& step : steps) {
+            std::visit(
+                [&](const auto& each) {
+                    using Step = std::decay_t<decltype(each)>;
+                    if constexpr (std::is_same_v<Step, recorded::SetVariable>) readVariableValue(each.token, each.value).applyTo(host.variables());
+                    else if constexpr (std::is_same_v<Step, recorded::Named>) host.setNamedVariable(each.name, each.value);
+                    else if constexpr (std::is_same_v<Step, recorded::Gps>) applyGps(host, each);
+                    else if constexpr (std::is_same_v<Step, recorded::Window>) {
+                        if (each.call == WindowCall::Open) host.openWindow(each.id);
+                        else if (each.call == WindowCall::Close) host.closeWindow(each.id);
+                        else host.toggleWindow(each.id);
+                    } else if constexpr (std::is_same_v<Step, recorded::Model>) bench_->model.setRunning(each.on);
+                    else if constexpr (std::is_same_v<Step, recorded::Failure>) each.failed ? host.fail(each.key) : host.repair(each.key);
+                    else if constexpr (std::is_same_v<Step, recorded::Click>) {
+                        host.press(gauge(each.alias), each.x, each.y);
+                        host.release();
+                    } else if constexpr (std::is_same_v<Step, recorded::Press>) host.press(gauge(each.alias), each.x, each.y);
+                    else if constexpr (std::is_same_v<Step, recorded::Move>) host.moveTo(each.x, each.y);
+                    else if constexpr (std::is_same_v<Step, recorded::Release>) host.release();
+                    else host.runCycles(each.count);
+                },
+                step);
+            recording_.add(step);
+        }
+    } catch (...) {
+        replaying_ = false;
+        throw;
+    }
+    replaying_ = false;
+    if (host.buttonHeld()) {  // a hold in the recording ends with it
+        host.release();
+        recording_.add(recorded::Release{});
+    }
+    // What the replay sent is the session's past, not news for the log.
+    keysLogged_ = host.keyEvents().sent();
+    windowCallsLogged_ = host.windowCalls().size();
+}
+
+bool BenchSession::loadAndReplay(const std::filesystem::path& copy, const std::vector<RecordedStep>& steps, std::string& why) {
+    recording_ = {};
+    try {
+        load(copy);
+    } catch (const std::exception& error) {
+        why = copies_.userText(copy, error.what());
+        return false;
+    }
+    if (steps.empty()) {
+        collectLog();  // what the gauges sent as they were made
+        return true;
+    }
+    try {
+        replay(steps);
+        return true;
+    } catch (const std::exception& error) {
+        // The modules load, but the session cannot be replayed on them (a gauge it clicked is gone):
+        // they start afresh, and the user is told.
+        const std::string replayed = copies_.userText(copy, error.what());
+        if (!loadAndReplay(copy, {}, why)) return false;
+        log("bench", "the session could not be replayed on the modules (" + replayed + "): they started afresh", true);
+        return true;
+    }
 }
 
 bool BenchSession::reloadChangedModules() {
@@ -229,22 +200,57 @@ bool BenchSession::reloadChangedModules() {
     for (const auto& file : pendingChanges_) names += (names.empty() ? "" : ", ") + changeName(file);
     pendingChanges_.clear();
     std::lock_guard lock(mutex_);
-    const auto previous = running_;
-    try {
-        load(snapshotModules());
-        log("bench", names + " changed: the panel was reloaded, every gauge made anew, and the modules' data started afresh", true);
-        if (previous != lastGood_) std::filesystem::remove_all(previous);
-        std::filesystem::remove_all(lastGood_);
-        lastGood_ = running_;
-    } catch (const std::exception& error) {
-        const std::string why = error.what();
-        std::error_code ignored;
-        std::filesystem::remove_all(running_, ignored);
-        load(lastGood_);
-        log("bench", names + " changed and could not be loaded (" + why +
-                         "): the modules loaded last run again, started afresh; the next change is tried", true);
-    }
+    reload(names);
     return true;
+}
+
+// The reload as one transaction: the new copy is made whole before anything is switched, the
+// session is replayed on it, and the copy that ran before is removed only once the new one runs.
+// What fails leaves the modules that ran running, the session replayed on them, and says why.
+void BenchSession::reload(const std::string& names) {
+    const auto fail = [&](const std::string& what) {
+        reloadFailure_ = what;
+        log("bench", what, true);
+        changed();
+    };
+    std::filesystem::path copy;
+    try {
+        copy = copies_.make();
+    } catch (const std::exception& error) {
+        return fail(names + " changed and could not be loaded: " + error.what() + "; the modules loaded last run on as they were; the next change is tried");
+    }
+    const auto steps = recording_.steps();
+    std::string why;
+    if (loadAndReplay(copy, steps, why)) {
+        copies_.runs(copy);
+        reloadFailure_.clear();
+        log("bench", names + " changed: the panel was reloaded and the session replayed on the new modules", true);
+        changed();
+        return;
+    }
+    copies_.discard(copy);
+    std::string again;
+    if (loadAndReplay(copies_.running(), steps, again)) {
+        return fail(names + " changed and could not be loaded: " + why + "; the modules loaded last run again, the session replayed on them; the next change is tried");
+    }
+    // Not even the modules that ran load again: the bench runs on with no panel until a change loads.
+    recording_ = {};
+    bench_ = std::make_unique<Bench>();
+    fail(names + " changed and could not be loaded: " + why + "; the modules loaded last could not be loaded again either (" + again +
+         "): no panel runs until the next change loads");
+}
+
+void BenchSession::startAfresh() {
+    std::lock_guard lock(mutex_);
+    std::string why;
+    if (!loadAndReplay(copies_.running(), {}, why)) {
+        bench_ = std::make_unique<Bench>();
+        reloadFailure_ = "the modules could not be loaded again (" + why + "): no panel runs until the next change loads";
+        log("bench", reloadFailure_, true);
+    } else {
+        log("bench", "started afresh: every gauge made anew, the modules' data and the recording started afresh");
+    }
+    changed();
 }
 
 void BenchSession::log(std::string kind, std::string text, bool terminal) {
@@ -261,25 +267,35 @@ void BenchSession::collectLog() {
     for (const KeyEventRun& run : keys.runs) log("key", keyEventRunText(run));
     for (; windowCallsLogged_ < host.windowCalls().size(); ++windowCallsLogged_) {
         const auto& call = host.windowCalls()[windowCallsLogged_];
-        log("window", std::string(callName(call.call)) + " " + std::to_string(call.window) + (call.result ? "" : " (refused)"));
+        const char* name = call.call == WindowCall::Toggle ? "toggle" : call.call == WindowCall::Open ? "open" : "close";
+        log("window", std::string(name) + " " + std::to_string(call.window) + (call.result ? "" : " (refused)"));
     }
 }
 
-void BenchSession::record(std::string step) {
+void BenchSession::record(RecordedStep step) {
     if (recording_.add(std::move(step))) log("bench", "the recording is full: later steps are not saved as scenario");
 }
 
 void BenchSession::runCycle() {
+    PanelHost& host = bench_->host;
     // Before the cycle: the button held now is held through it.
-    const bool held = pressed_.has_value() && bench_->host.buttonHeld();
-    bench_->host.runCycles(1);
+    const bool held = held_.has_value() && host.buttonHeld();
+    host.runCycles(1);
+    if (clickTimes_ && !clickTimes_->cycled) clickTimes_->cycled = std::chrono::steady_clock::now();
     recording_.addCycle(held);
+    // A click held past the delay starts to repeat: pressed again after this cycle, held through the next.
+    if (held_ && held_->repeatFrom && std::chrono::steady_clock::now() >= *held_->repeatFrom) {
+        held_->repeatFrom.reset();
+        auto& gauge = const_cast<GaugeInstance&>(*held_->at.placed->gauge);
+        host.press(gauge, held_->at.x, held_->at.y);
+        record(recorded::Press{gauge.alias(), held_->at.x, held_->at.y});
+    }
     collectLog();
 }
 
 void BenchSession::clockTick() {
     std::lock_guard lock(mutex_);
-    if (pressed_ && pressedBy_ && std::chrono::steady_clock::now() - pages_.at(*pressedBy_) > kPageSilence) {
+    if (held_ && held_->page && std::chrono::steady_clock::now() - pages_.at(*held_->page) > kPageSilence) {
         releaseHold("the page that held the mouse button stopped answering: released");
     }
     if (paused_) return;
@@ -289,6 +305,11 @@ void BenchSession::clockTick() {
 
 void BenchSession::step(int cycles) {
     if (cycles < 1 || cycles > kMostCycles) throw RequestError("expected a number of cycles from 1 to " + std::to_string(kMostCycles));
+    if (stepping_.exchange(true)) throw BusyError("a step is running: steps run one at a time; ask again once it has ended");
+    struct Done {
+        std::atomic<bool>& stepping;
+        ~Done() { stepping = false; }
+    } done{stepping_};
     while (cycles > 0) {
         {
             std::lock_guard lock(mutex_);
@@ -317,7 +338,7 @@ void BenchSession::setModel(bool on) {
     std::lock_guard lock(mutex_);
     model_ = on;
     bench_->model.setRunning(on);
-    record(on ? "model on" : "model off");
+    record(recorded::Model{on});
     log("bench", on ? "the aircraft model answers the key events" : "the aircraft model is off");
     changed();
 }
@@ -325,73 +346,16 @@ void BenchSession::setModel(bool on) {
 void BenchSession::window(const std::string& action, std::uint32_t id) {
     std::lock_guard lock(mutex_);
     PanelHost& host = bench_->host;
-    if (action == "open") host.openWindow(id);
-    else if (action == "close") host.closeWindow(id);
-    else if (action == "toggle") host.toggleWindow(id);
-    else throw RequestError("expected open, close or toggle, found \"" + action + "\"");
+    if (action != "open" && action != "close" && action != "toggle") {
+        throw RequestError("expected open, close or toggle, found \"" + action.substr(0, kLongestName) + "\"");
+    }
+    const WindowCall call = action == "open" ? WindowCall::Open : action == "close" ? WindowCall::Close : WindowCall::Toggle;
+    if (call == WindowCall::Open) host.openWindow(id);
+    else if (call == WindowCall::Close) host.closeWindow(id);
+    else host.toggleWindow(id);
     windowCallsLogged_ = host.windowCalls().size();
-    record("window " + action + " " + std::to_string(id));
+    record(recorded::Window{call, id});
     log("bench", "window " + action + " " + std::to_string(id) + " by the user");
-    changed();
-}
-
-void BenchSession::setVariable(const std::string& variable, const std::string& value) {
-    if (variable.size() > kLongestName || value.size() > kLongestName) throw RequestError("the variable or value is too long");
-    const std::uint32_t token = readHostVariable(variable);
-    const VariableValue parsed = readVariableValue(token, value);
-    std::lock_guard lock(mutex_);
-    parsed.applyTo(bench_->host.variables());
-    const auto* info = findHostVariable(token);
-    const std::string name = info != nullptr ? std::string(info->name()) : hex(token);
-    record("set " + name + " " + value);
-    log("bench", "set " + name + " " + value);
-    changed();
-}
-
-void BenchSession::setNamed(const std::string& name, const std::string& value) {
-    const bool wellFormed = !name.empty() && name.size() <= kLongestName && !std::strchr("=~,()", name[0]) &&
-                            std::ranges::all_of(name, [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '.' || c == ':'; });
-    if (!wellFormed) throw RequestError("a named variable's name is letters, digits, '_', '.' and ':', at most 64");
-    const auto number = readReal(value);
-    if (!number) throw RequestError("expected a number, found \"" + value.substr(0, kLongestName) + "\"");
-    std::lock_guard lock(mutex_);
-    if (bench_->host.namedVariableId(name) < 0) {
-        if (pageNamedVariables_ == kMostPageNamedVariables) {
-            throw RequestError("the page has made " + std::to_string(kMostPageNamedVariables) + " named variables, the most it may");
-        }
-        ++pageNamedVariables_;
-    }
-    bench_->host.setNamedVariable(name, *number);
-    record("named " + name + " = " + exactNumber(*number));
-    log("bench", "named " + name + " = " + exactNumber(*number));
-    changed();
-}
-
-void BenchSession::setGpsField(const std::string& type, const std::string& offsetText, const std::string& value) {
-    const std::size_t width = type == "u32" ? 4 : type == "f64" ? 8 : 0;
-    if (width == 0) throw RequestError("expected u32 or f64, found \"" + type.substr(0, kLongestName) + "\"");
-    const auto offset = readWholeNumber(offsetText);
-    if (!offset || *offset < 0 || static_cast<std::size_t>(*offset) + width > kGpsRecordSize) {
-        throw RequestError("expected an offset inside the " + std::to_string(kGpsRecordSize) + "-byte GPS data record");
-    }
-    unsigned char bytes[8];
-    std::string written;  // as the scenario's gps command reads it back
-    if (width == 4) {
-        const auto number = readWholeNumber(value);
-        if (!number || *number < 0) throw RequestError("expected a whole number from 0 to 0xFFFFFFFF");
-        const auto bits = static_cast<std::uint32_t>(*number);
-        std::memcpy(bytes, &bits, width);
-        written = std::to_string(bits);
-    } else {
-        const auto number = readReal(value);
-        if (!number) throw RequestError("expected a number");
-        std::memcpy(bytes, &*number, width);
-        written = exactNumber(*number);
-    }
-    std::lock_guard lock(mutex_);
-    std::memcpy(bench_->host.gpsRecord() + *offset, bytes, width);
-    record("gps " + type + " " + std::to_string(*offset) + " " + written);
-    log("bench", "gps " + type + " " + std::to_string(*offset) + " = " + written);
     changed();
 }
 
@@ -402,10 +366,7 @@ const render::WindowLayout& BenchSession::layoutOf(const std::string& section) c
     throw RequestError("there is no window " + section.substr(0, kLongestName));
 }
 
-bool BenchSession::isOpen(const render::PanelWindow& window) const {
-    const auto id = windowId(window);
-    return !id || bench_->host.openWindows().contains(*id);
-}
+bool BenchSession::isOpen(const render::PanelWindow& window) const { return !window.id || bench_->host.openWindows().contains(*window.id); }
 
 std::optional<BenchSession::PlacedAt> BenchSession::gaugeAt(const std::string& section, int x, int y) const {
     const auto& gauges = layoutOf(section).gauges;
@@ -431,32 +392,38 @@ void BenchSession::mouse(const std::string& section, const std::string& action, 
         if (!isOpen(*layoutOf(section).window)) throw RequestError("the window " + section + " is closed");
         if (page && !pages_.contains(*page)) throw RequestError("that page's stream has ended");
         if (page) pages_[*page] = std::chrono::steady_clock::now();
-        if (pressed_) {
+        if (held_) releaseHold("");
+        const auto at = gaugeAt(section, x, y);
+        if (!at) return;
+        auto& gauge = const_cast<GaugeInstance&>(*at->placed->gauge);
+        held_ = Held{*at, page, std::nullopt};
+        host.press(gauge, at->x, at->y);
+        if (repeats(gauge, at->x, at->y)) {
+            // One click until it has been held kRepeatDelay: the button is let go at once, so that
+            // no cycle repeats it meanwhile.
             host.release();
-            record("release");
+            held_->repeatFrom = std::chrono::steady_clock::now() + kRepeatDelay;
+            record(recorded::Click{gauge.alias(), at->x, at->y});
+        } else {
+            record(recorded::Press{gauge.alias(), at->x, at->y});
         }
-        pressed_ = gaugeAt(section, x, y);
-        pressedBy_ = page;
-        if (!pressed_) return;
-        auto& gauge = const_cast<GaugeInstance&>(*pressed_->placed->gauge);
-        host.press(gauge, pressed_->x, pressed_->y);
-        record("press " + gauge.alias() + " " + std::to_string(pressed_->x) + " " + std::to_string(pressed_->y));
     } else if (action == "move") {
-        if (!pressed_ || !host.buttonHeld()) return;
-        const auto& placed = *pressed_->placed;
+        if (!held_ || !host.buttonHeld()) return;
+        const auto& placed = *held_->at.placed;
         const int gx = toGauge(x, placed.x, placed.width, placed.gauge->width());
         const int gy = toGauge(y, placed.y, placed.height, placed.gauge->height());
-        if (gx == pressed_->x && gy == pressed_->y) return;
-        pressed_->x = gx;
-        pressed_->y = gy;
+        if (gx == held_->at.x && gy == held_->at.y) return;
+        held_->at.x = gx;
+        held_->at.y = gy;
         host.moveTo(gx, gy);
-        record("move " + std::to_string(gx) + " " + std::to_string(gy));
+        record(recorded::Move{gx, gy});
     } else if (action == "release") {
-        if (!pressed_) return;
+        if (!held_) return;
         releaseHold("");
     } else {
         throw RequestError("expected press, move or release, found \"" + action.substr(0, kLongestName) + "\"");
     }
+    if (action == "press") clickTimes_ = ClickTimes{std::chrono::steady_clock::now(), std::nullopt, std::nullopt};
     collectLog();
     changed();
 }
@@ -474,236 +441,16 @@ nlohmann::json BenchSession::hover(const std::string& section, int x, int y) {
     return answer;
 }
 
-void BenchSession::redraw() {
-    if (drawnChanges_ == changes_) return;
-    drawnChanges_ = changes_;
-    for (const auto& layout : bench_->windows) {
-        if (!isOpen(*layout.window)) continue;
-        const std::string& section = layout.window->section;
-        auto canvas = bench_->canvases.find(section);
-        if (canvas == bench_->canvases.end()) {
-            canvas = bench_->canvases.emplace(section, render::windowCanvas(layout, *renderer_, bench_->pictures)).first;
-        }
-        const bool redrawn = !canvas->second.update(bench_->host.activeSelection()).empty();
-        const render::Image& image = canvas->second.image();
-        std::lock_guard frames(framesMutex_);
-        if (!redrawn && frames_.find(section) != nullptr) continue;
-        std::string rgba(reinterpret_cast<const char*>(image.pixels().data()), image.pixels().size() * sizeof(render::Rgba));
-        frames_.update(section, image.width(), image.height(), std::move(rgba));
-    }
-    {
-        std::lock_guard frames(framesMutex_);
-        ++framesPublished_;
-    }
-    framesSignal_.notify_all();
-}
-
-void BenchSession::drawChanges(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
-    if (changedSignal_.wait_for(lock, timeout, [this] { return changes_ != drawnChanges_; })) redraw();
-}
-
+// A press still a click was recorded as one and its button let go already.
 void BenchSession::releaseHold(const std::string& why) {
     PanelHost& host = bench_->host;
-    pressed_.reset();
-    pressedBy_.reset();
+    const bool clicked = held_ && held_->repeatFrom;
+    held_.reset();
     if (host.buttonHeld()) host.release();
-    record("release");
+    if (!clicked) record(recorded::Release{});
     if (!why.empty()) log("bench", why);
     collectLog();
     changed();
-}
-
-std::optional<std::uint64_t> BenchSession::openPage() {
-    std::lock_guard lock(mutex_);
-    if (pages_.size() == kMostPages) return std::nullopt;
-    pages_[nextPage_] = std::chrono::steady_clock::now();
-    return nextPage_++;
-}
-
-void BenchSession::pageAlive(std::uint64_t page) {
-    std::lock_guard lock(mutex_);
-    const auto heard = pages_.find(page);
-    if (heard == pages_.end()) throw RequestError("that page's stream has ended");
-    heard->second = std::chrono::steady_clock::now();
-}
-
-void BenchSession::closePage(std::uint64_t page) {
-    std::lock_guard lock(mutex_);
-    pages_.erase(page);
-    if (pressed_ && pressedBy_ == page) releaseHold("the page that held the mouse button went away: released");
-}
-
-nlohmann::json BenchSession::layoutJson() const {
-    nlohmann::json windows = nlohmann::json::array();
-    for (const auto& layout : bench_->windows) {
-        const auto id = windowId(*layout.window);
-        nlohmann::json gauges = nlohmann::json::array();
-        for (const auto& placed : layout.gauges) {
-            if (placed.gauge == nullptr) continue;
-            gauges.push_back({{"name", placed.name}, {"alias", placed.gauge->alias()}, {"x", placed.x}, {"y", placed.y},
-                              {"width", placed.width}, {"height", placed.height}, {"gaugeWidth", placed.gauge->width()},
-                              {"gaugeHeight", placed.gauge->height()}});
-        }
-        windows.push_back({{"section", layout.window->section},
-                           {"ident", layout.window->ident},
-                           {"title", layout.window->title},
-                           {"id", id ? nlohmann::json(*id) : nlohmann::json(nullptr)},
-                           {"open", isOpen(*layout.window)},
-                           {"position", layout.window->position ? nlohmann::json(*layout.window->position) : nlohmann::json(nullptr)},
-                           {"width", layout.width},
-                           {"height", layout.height},
-                           {"gauges", gauges}});
-    }
-    return windows;
-}
-
-nlohmann::json BenchSession::state(std::uint64_t logAfter) {
-    std::lock_guard lock(mutex_);
-    redraw();
-    nlohmann::json windows = layoutJson();
-    {
-        std::lock_guard frames(framesMutex_);
-        for (auto& window : windows) {
-            const WindowPixels* pixels = frames_.find(window["section"]);
-            window["version"] = pixels != nullptr ? pixels->version : 0;
-        }
-    }
-    nlohmann::json log = nlohmann::json::array();
-    for (const auto& entry : log_) {
-        if (entry.id > logAfter) log.push_back({{"id", entry.id}, {"tick", entry.tick}, {"kind", entry.kind}, {"text", entry.text}});
-    }
-    return {{"tick", bench_->host.tick()}, {"paused", paused_}, {"speed", speed_}, {"model", model_},
-            {"held", bench_->host.buttonHeld()}, {"config", configFile_.filename().string()}, {"windows", windows}, {"log", log}};
-}
-
-std::string BenchSession::pageUpdate(PageView& view, std::chrono::milliseconds timeout) {
-    {
-        std::unique_lock frames(framesMutex_);
-        const auto seen = framesPublished_;
-        framesSignal_.wait_for(frames, timeout, [&] { return framesPublished_ != seen; });
-    }
-    std::string messages;
-    std::vector<std::string> open;
-    {
-        std::lock_guard lock(mutex_);
-        if (view.layout != layoutVersion_) {
-            view.layout = layoutVersion_;
-            view.versions.clear();
-            messages += streamMessage(nlohmann::json{{"kind", "layout"}, {"config", configFile_.filename().string()}, {"windows", layoutJson()}}.dump(), "");
-        }
-        nlohmann::json log = nlohmann::json::array();
-        for (const auto& entry : log_) {
-            if (entry.id > view.logAfter) log.push_back({{"id", entry.id}, {"tick", entry.tick}, {"kind", entry.kind}, {"text", entry.text}});
-        }
-        if (!log_.empty()) view.logAfter = log_.back().id;
-        nlohmann::json openWindows = nlohmann::json::object();
-        for (const auto& layout : bench_->windows) {
-            const bool isShown = isOpen(*layout.window);
-            openWindows[layout.window->section] = isShown;
-            if (isShown) open.push_back(layout.window->section);
-        }
-        std::string state = nlohmann::json{{"kind", "state"}, {"tick", bench_->host.tick()}, {"paused", paused_}, {"speed", speed_},
-                                           {"model", model_}, {"held", pressed_.has_value() && bench_->host.buttonHeld()},
-                                           {"heldBy", pressedBy_ ? nlohmann::json(*pressedBy_) : nlohmann::json(nullptr)},
-                                           {"heldGauge", pressed_ ? nlohmann::json(pressed_->placed->name) : nlohmann::json(nullptr)},
-                                           {"open", openWindows}}.dump();
-        if (state != view.state || !log.empty()) {
-            view.state = state;
-            auto message = nlohmann::json::parse(state);
-            message["log"] = std::move(log);
-            messages += streamMessage(message.dump(), "");
-        }
-    }
-    std::lock_guard frames(framesMutex_);
-    for (const auto& section : open) {
-        const WindowPixels* pixels = frames_.find(section);
-        std::uint64_t& sent = view.versions[section];
-        if (pixels == nullptr || pixels->version == sent) continue;
-        const auto damage = frames_.damageSince(section, sent);
-        nlohmann::json rectangles = nlohmann::json::array();
-        for (const Damage& each : damage) rectangles.push_back({each.x, each.y, each.width, each.height});
-        messages += streamMessage(nlohmann::json{{"kind", "pixels"}, {"window", section}, {"version", pixels->version},
-                                                 {"width", pixels->width}, {"height", pixels->height}, {"rectangles", rectangles}}.dump(),
-                                  rectanglePixels(*pixels, damage));
-        sent = pixels->version;
-    }
-    return messages;
-}
-
-std::optional<WindowPixels> BenchSession::pixels(const std::string& section) {
-    std::lock_guard lock(mutex_);
-    redraw();
-    std::lock_guard frames(framesMutex_);
-    const WindowPixels* pixels = frames_.find(section);
-    if (pixels == nullptr) return std::nullopt;
-    return *pixels;
-}
-
-nlohmann::json BenchSession::variables() {
-    std::lock_guard lock(mutex_);
-    PanelHost& host = bench_->host;
-    nlohmann::json hostVariables = nlohmann::json::array();
-    for (const auto& info : gaugehost::hostVariables()) {
-        const double value = host.variables().value(info.token);
-        std::string text, shown, outside;
-        if (info.form == VariableForm::Bcd) {
-            const auto bits = static_cast<std::uint32_t>(static_cast<std::int64_t>(value));
-            text = hex(bits);
-            shown = bcdText(info, bits);
-            if (!isBcd(bits)) outside = "not BCD";
-        } else {
-            text = info.form == VariableForm::Real ? exactNumber(value) : std::to_string(static_cast<std::int64_t>(value));
-            outside = valueOutside(info, value);
-            shown = text;
-            if (!outside.empty()) shown += " — " + outside;
-            else if (const auto named = std::ranges::find(info.names, static_cast<std::int32_t>(value), &NamedValue::value); named != info.names.end()) {
-                shown += " — " + std::string(named->name);
-            }
-        }
-        hostVariables.push_back({{"name", info.name()}, {"value", text}, {"shown", shown}, {"outside", !outside.empty()}});
-    }
-    nlohmann::json named = nlohmann::json::array();
-    for (const auto& name : host.namedVariableNames()) named.push_back({{"name", name}, {"value", exactNumber(*host.namedVariable(name))}});
-    // The fields of the GPS data record the gauges read.
-    struct GpsField {
-        const char* name;
-        const char* type;
-        std::size_t offset;
-    };
-    constexpr GpsField kGpsFields[] = {{"record size", "u32", 0},          {"first approach indication", "u32", 0x40},
-                                       {"destination active, second approach indication", "u32", 0x44},
-                                       {"third approach indication", "u32", 0x48}, {"distance to destination (m)", "f64", 0x80}};
-    nlohmann::json gps = nlohmann::json::array();
-    for (const auto& field : kGpsFields) {
-        std::string value;
-        if (std::strcmp(field.type, "u32") == 0) {
-            std::uint32_t bits;
-            std::memcpy(&bits, host.gpsRecord() + field.offset, sizeof bits);
-            value = std::to_string(bits);
-        } else {
-            double number;
-            std::memcpy(&number, host.gpsRecord() + field.offset, sizeof number);
-            value = exactNumber(number);
-        }
-        gps.push_back({{"name", field.name}, {"type", field.type}, {"offset", field.offset}, {"value", value}});
-    }
-    return {{"host", hostVariables}, {"named", named}, {"gps", gps}};
-}
-
-nlohmann::json BenchSession::variableDescriptions() {
-    nlohmann::json hostVariables = nlohmann::json::array();
-    for (const auto& info : gaugehost::hostVariables()) {
-        nlohmann::json described{{"name", info.name()}, {"token", hex(info.token)}, {"form", formName(info.form)},
-                                 {"unit", info.unit}, {"role", info.role}};
-        if (!info.names.empty()) {
-            described["names"] = nlohmann::json::array();
-            for (const NamedValue& named : info.names) described["names"].push_back({{"value", named.value}, {"name", named.name}});
-        }
-        if (info.range) described["range"] = {{"lowest", info.range->lowest}, {"highest", info.range->highest}};
-        hostVariables.push_back(std::move(described));
-    }
-    return {{"host", hostVariables}};
 }
 
 std::string BenchSession::scenario() {
@@ -711,10 +458,9 @@ std::string BenchSession::scenario() {
     RecordedStart start{.recordedBy = "gaugehost serve on " + configFile_.filename().string(), .model = modelAtLoad_,
                         .gpsRecordSize = kGpsRecordSize, .openWindows = {}};
     for (const auto& window : config_.windows) {
-        const auto id = windowId(window);
-        if (id && visibleAtStart(window)) start.openWindows.push_back(*id);
+        if (window.id && visibleAtStart(window)) start.openWindows.push_back(*window.id);
     }
-    return writeScenario(start, ModuleFolders{running_}, panelGauges(), recording_, bench_->host);
+    return writeScenario(start, ModuleFolders{copies_.running()}, panelGauges(), recording_, bench_->host);
 }
 
 }  // namespace gaugehost::serve

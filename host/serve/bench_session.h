@@ -1,18 +1,23 @@
-// serve/: the live bench, `gaugehost serve`: the session (here), its HTTP server and page, and the
-// watch on the module folders that its reload looks through (module_watch). Uses every folder but
-// cli/; native build only.
+// serve/: the live bench, `gaugehost serve`: the session (here), its HTTP server and page, the
+// private copies of the modules it runs (module_copies) and the watch on the module folders that
+// its reload looks through (module_watch). Uses every folder but cli/.
 //
 // The live bench behind `gaugehost serve`: one panel configuration's windows on a host of their
 // own, the aircraft model answering, update cycles run by a clock, the user's mouse and settings
 // applied between cycles, everything the gauges produce logged with its tick, and the session's
-// steps kept so that they can be written out as a scenario.
+// steps recorded, so that they can be written out as a scenario and replayed on rebuilt modules.
+// Its parts, a file each: the running bench and its reload (bench_session.cpp), the pages'
+// pictures and streams (bench_pages.cpp), the inspector's values as JSON (bench_inspector.cpp) and
+// the failures (bench_failures.cpp).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,6 +35,7 @@
 #include "render/gauge_renderer.h"
 #include "runtime/panel_host.h"
 #include "scenario/scenario_writing.h"
+#include "serve/module_copies.h"
 #include "serve/module_watch.h"
 #include "serve/window_frames.h"
 
@@ -37,6 +43,11 @@ namespace gaugehost::serve {
 
 // What the page sends that the bench cannot follow: answered with 400 and the message.
 class RequestError : public HostError {
+public:
+    using HostError::HostError;
+};
+// What the bench cannot do now but may later: answered with 409 and the message.
+class BusyError : public HostError {
 public:
     using HostError::HostError;
 };
@@ -53,6 +64,10 @@ inline constexpr std::size_t kMostPages = 4;
 // A long step runs in slices of this many cycles, and every other request is answered between two.
 inline constexpr int kCyclesPerSlice = 256;
 inline constexpr auto kPageSilence = std::chrono::seconds(2);
+// A press on an area that repeats is one click until it has been held this long, and repeats once
+// a cycle from then on: a person's ordinary click lasts about 0.1 s, a quick one rarely under 0.05 s
+// or a slow one over 0.3 s, so a knob turns one step a click and runs only when held on purpose.
+inline constexpr auto kRepeatDelay = std::chrono::milliseconds(400);
 
 struct LogEntry {
     std::uint64_t id = 0;
@@ -87,12 +102,21 @@ public:
     // in several steps, and a file is loaded only once it holds still); true when it tried. A file
     // that cannot be loaded leaves the modules last loaded running, and the next change is tried.
     bool reloadChangedModules();
+    // The running modules loaded again, every gauge made anew, without the session's steps.
+    void startAfresh();
+    // A check each loading of the modules passes first: a test makes loads fail through it.
+    void setLoadCheck(std::function<void(const std::filesystem::path& copy)> check);
+    // The folder of the bench's private copies of the modules.
+    std::filesystem::path copiesFolder() const { return copies_.folder(); }
 
     // Waits up to `timeout` for a change, then draws the open windows whose gauges changed.
     void drawChanges(std::chrono::milliseconds timeout);
     // Waits up to `timeout` for the next drawing, then what the page has not been sent: the
     // panel's layout when it changed, the state and log, the changed rectangles of the open windows.
-    std::string pageUpdate(PageView& view, std::chrono::milliseconds timeout);
+    std::vector<StreamMessage> pageUpdate(PageView& view, std::chrono::milliseconds timeout);
+    // Called after each drawing, on the thread that drew, with the session held: it only passes the
+    // news on (to each page's stream), so that no thread waits for drawings.
+    void setDrawnReaction(std::function<void()> reaction);
     // A page's stream opens and ends; nullopt when kMostPages are watching. A hold the page
     // started ends with its stream.
     std::optional<std::uint64_t> openPage();
@@ -109,9 +133,11 @@ public:
     nlohmann::json hover(const std::string& section, int x, int y);
     // "press", "move" or "release" at a window point of an open window; `page` is the page whose
     // stream the press lasts no longer than.
+    // A press on an area that repeats released before kRepeatDelay is one click, recorded as such.
     void mouse(const std::string& section, const std::string& action, int x, int y, std::optional<std::uint64_t> page = {});
     void pause(bool paused);
     void setSpeed(int cyclesPerTick);
+    // Steps run one at a time: another asked for meanwhile is refused with a BusyError.
     void step(int cycles);
     void setModel(bool on);
     void window(const std::string& action, std::uint32_t id);
@@ -141,19 +167,31 @@ private:
         const render::PlacedGauge* placed;
         int x, y;  // background pixels of the gauge
     };
+    // The mouse button held on a gauge, by the page that pressed it, if a page did.
+    struct Held {
+        PlacedAt at;
+        std::optional<std::uint64_t> page;
+        // On an area that repeats, while the press is still a click: when it starts to repeat.
+        std::optional<std::chrono::steady_clock::time_point> repeatFrom;
+    };
 
     void load(const std::filesystem::path& modules);
-    std::filesystem::path snapshotModules();
+    // Loads the copy and replays the steps on it; false, with the reason, when it would not.
+    bool loadAndReplay(const std::filesystem::path& copy, const std::vector<RecordedStep>& steps, std::string& why);
+    void replay(const std::vector<RecordedStep>& steps);
+    void reload(const std::string& names);
+    static void applyGps(PanelHost& host, const recorded::Gps& step);
     std::map<std::filesystem::path, std::pair<std::filesystem::file_time_type, std::uintmax_t>> moduleFileTimes() const;
     void changed();
     nlohmann::json layoutJson() const;
+    nlohmann::json logJson(std::uint64_t after) const;
     PanelHost& host();
     // Every gauge the panel's windows place, window by window.
     std::vector<const GaugeInstance*> panelGauges() const;
     const render::WindowLayout& layoutOf(const std::string& section) const;
     std::optional<PlacedAt> gaugeAt(const std::string& section, int x, int y) const;
     void runCycle();
-    void record(std::string step);
+    void record(RecordedStep step);
     void collectLog();
     // `terminal`: said on the terminal too, for what the user must see without the page.
     void log(std::string kind, std::string text, bool terminal = false);
@@ -164,6 +202,8 @@ private:
     ModuleFolders moduleFolders_;
     std::filesystem::path configFile_;
     render::PanelConfig config_;
+    ModuleCopies copies_;
+    std::function<void(const std::filesystem::path&)> loadCheck_;
     std::unique_ptr<Bench> bench_;
     std::mutex mutex_;
 
@@ -171,12 +211,10 @@ private:
     int speed_ = 1;
     bool model_ = true;
     bool modelAtLoad_ = true;
-    // The modules are loaded from private copies, so a rebuild that rewrites a module file in
-    // place cannot take pages from under the loaded one; the last copy that loaded stays for a
-    // failed reload to fall back on.
-    std::filesystem::path snapshots_;
-    std::filesystem::path running_, lastGood_;
-    int snapshotsMade_ = 0;
+    bool replaying_ = false;
+    std::atomic<bool> stepping_{false};
+    // The last reload's failure, shown until a reload loads.
+    std::string reloadFailure_;
     std::mutex watchMutex_;  // before mutex_, never after
     std::unique_ptr<ModuleWatch> watch_;
     std::set<std::filesystem::path> pendingChanges_;  // seen, not yet loaded
@@ -188,8 +226,14 @@ private:
     std::size_t windowCallsLogged_ = 0;
 
     ScenarioRecording recording_;
-    std::optional<PlacedAt> pressed_;
-    std::optional<std::uint64_t> pressedBy_;
+    std::optional<Held> held_;
+    // Where the last mouse press's time went, for the page's first picture after it:
+    // when the session heard it, when the next cycle ran, when the windows were drawn.
+    struct ClickTimes {
+        std::chrono::steady_clock::time_point heard;
+        std::optional<std::chrono::steady_clock::time_point> cycled, drawn;
+    };
+    std::optional<ClickTimes> clickTimes_;
     std::size_t pageNamedVariables_ = 0;
     std::map<std::uint64_t, std::chrono::steady_clock::time_point> pages_;  // when each page was last heard
     std::uint64_t nextPage_ = 1;
@@ -197,11 +241,22 @@ private:
 
     std::condition_variable changedSignal_;
     std::uint64_t changes_ = 0, drawnChanges_ = ~std::uint64_t{0};
-    std::mutex framesMutex_;  // after mutex_, never before
     std::condition_variable framesSignal_;
     std::uint64_t framesPublished_ = 0;
     WindowFrames frames_;
     std::optional<render::GaugeRenderer> renderer_;
+    std::function<void()> drawnReaction_;
+};
+
+// The running bench: the host of the modules loaded, the aircraft model, the panel laid out.
+struct BenchSession::Bench {
+    PanelHost host;
+    AircraftModel model{host};
+    std::unique_ptr<render::PanelLayout> layout;
+    std::vector<render::WindowLayout> windows;
+    // Each window's canvas, made when the window is first drawn: it redraws only what changed.
+    render::PictureStore pictures;
+    std::map<std::string, render::Canvas> canvases;
 };
 
 }  // namespace gaugehost::serve

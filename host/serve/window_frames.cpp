@@ -1,13 +1,10 @@
 #include "serve/window_frames.h"
 
 #include <algorithm>
-#include <cstring>
-#include <utility>
 
 namespace gaugehost::serve {
 namespace {
 
-constexpr int kTile = 32;
 // The versions whose damage is kept: a page further behind receives the whole window.
 constexpr std::size_t kKeptVersions = 16;
 // Past this many rectangles the whole window is the smaller message.
@@ -19,75 +16,75 @@ void appendLength(std::string& out, std::size_t length) {
 
 }  // namespace
 
-std::vector<Damage> damageBetween(const std::string& before, const std::string& after, int width, int height) {
-    std::vector<Damage> damage;
-    const std::size_t stride = static_cast<std::size_t>(width) * 4;
-    for (int top = 0; top < height; top += kTile) {
-        const int rows = std::min(kTile, height - top);
-        std::optional<Damage> run;
-        for (int left = 0; left < width; left += kTile) {
-            const int columns = std::min(kTile, width - left);
-            bool changed = false;
-            for (int y = top; y < top + rows && !changed; ++y) {
-                const std::size_t at = y * stride + static_cast<std::size_t>(left) * 4;
-                changed = std::memcmp(before.data() + at, after.data() + at, static_cast<std::size_t>(columns) * 4) != 0;
-            }
-            if (changed && run) run->width += columns;
-            else if (changed) run = Damage{left, top, columns, rows};
-            else if (run) damage.push_back(*std::exchange(run, std::nullopt));
-        }
-        if (run) damage.push_back(*run);
-    }
-    return damage;
-}
-
-bool WindowFrames::update(const std::string& section, int width, int height, std::string rgba) {
+bool WindowFrames::update(const std::string& section, const render::Image& image, const std::vector<render::Rect>& drawn) {
     Window& window = windows_[section];
-    WindowPixels& pixels = window.pixels;
-    const bool sameSize = pixels.rgba && pixels.width == width && pixels.height == height;
-    if (sameSize && *pixels.rgba == rgba) return false;
-    if (sameSize) window.damage.push_back(damageBetween(*pixels.rgba, rgba, width, height));
+    const bool sameSize = window.image != nullptr && window.width == image.width() && window.height == image.height();
+    window.image = &image;
+    std::vector<render::Rect> damage;
+    for (const render::Rect& each : drawn) {
+        const render::Rect inside = render::intersection(each, {0, 0, image.width(), image.height()});
+        if (!inside.empty()) damage.push_back(inside);
+    }
+    if (sameSize && damage.empty()) return false;
+    if (sameSize) window.damage.push_back(std::move(damage));
     else window.damage.clear();
     if (window.damage.size() > kKeptVersions) window.damage.pop_front();
-    pixels = {.width = width, .height = height, .version = pixels.version + 1,
-              .rgba = std::make_shared<const std::string>(std::move(rgba))};
+    window.width = image.width();
+    window.height = image.height();
+    ++window.version;
     return true;
 }
 
 void WindowFrames::clear() { windows_.clear(); }
 
-const WindowPixels* WindowFrames::find(const std::string& section) const {
+std::uint64_t WindowFrames::version(const std::string& section) const {
     const auto window = windows_.find(section);
-    return window == windows_.end() ? nullptr : &window->second.pixels;
+    return window == windows_.end() ? 0 : window->second.version;
 }
 
-std::vector<Damage> WindowFrames::damageSince(const std::string& section, std::uint64_t version) const {
+const render::Image* WindowFrames::image(const std::string& section) const {
+    const auto window = windows_.find(section);
+    return window == windows_.end() ? nullptr : window->second.image;
+}
+
+std::vector<render::Rect> WindowFrames::damageSince(const std::string& section, std::uint64_t version) const {
     const Window& window = windows_.at(section);
-    const WindowPixels& pixels = window.pixels;
-    const std::vector<Damage> whole{{0, 0, pixels.width, pixels.height}};
-    const std::uint64_t behind = pixels.version - std::min(version, pixels.version);
+    const std::vector<render::Rect> whole{{0, 0, window.width, window.height}};
+    const std::uint64_t behind = window.version - std::min(version, window.version);
     if (version == 0 || behind > window.damage.size()) return whole;
-    std::vector<Damage> damage;
+    std::vector<render::Rect> damage;
     for (auto each = window.damage.end() - static_cast<std::ptrdiff_t>(behind); each != window.damage.end(); ++each) {
         damage.insert(damage.end(), each->begin(), each->end());
     }
     return damage.size() > kMostRectangles ? whole : damage;
 }
 
-std::string streamMessage(const std::string& json, const std::string& bytes) {
-    std::string message;
-    message.reserve(8 + json.size() + bytes.size());
-    appendLength(message, json.size());
-    appendLength(message, bytes.size());
-    return message + json + bytes;
+WindowPixels windowPixels(const render::Image& image, std::uint64_t version) {
+    return {.width = image.width(), .height = image.height(), .version = version,
+            .rgba = std::make_shared<const std::string>(rectanglePixels(image, {{0, 0, image.width(), image.height()}}))};
 }
 
-std::string rectanglePixels(const WindowPixels& pixels, const std::vector<Damage>& damage) {
+StreamMessage pixelsMessage(const std::string& json, const std::string& pixels) {
+    StreamMessage message{true, {}};
+    message.bytes.reserve(8 + json.size() + pixels.size());
+    appendLength(message.bytes, json.size());
+    appendLength(message.bytes, pixels.size());
+    message.bytes += json;
+    message.bytes += pixels;
+    return message;
+}
+
+std::string rectanglePixels(const render::Image& image, const std::vector<render::Rect>& rectangles) {
+    static_assert(sizeof(render::Rgba) == 4);
     std::string bytes;
-    const std::size_t stride = static_cast<std::size_t>(pixels.width) * 4;
-    for (const Damage& rectangle : damage) {
-        for (int y = rectangle.y; y < rectangle.y + rectangle.height; ++y) {
-            bytes.append(*pixels.rgba, y * stride + static_cast<std::size_t>(rectangle.x) * 4, static_cast<std::size_t>(rectangle.width) * 4);
+    std::size_t size = 0;
+    for (const render::Rect& each : rectangles) size += static_cast<std::size_t>(each.area()) * 4;
+    bytes.reserve(size);
+    const auto* pixels = reinterpret_cast<const char*>(image.pixels().data());
+    const std::size_t stride = static_cast<std::size_t>(image.width()) * 4;
+    for (const render::Rect& each : rectangles) {
+        for (int y = each.top; y < each.bottom; ++y) {
+            bytes.append(pixels + y * stride + static_cast<std::size_t>(each.left) * 4, static_cast<std::size_t>(each.width()) * 4);
         }
     }
     return bytes;

@@ -11,11 +11,11 @@ export const env = (name) => {
   return process.env[name];
 };
 
-// The bench on a free port; its first line names the address.
-export function startBench() {
+// The bench on a free port; its first line names the address. `environment` adds to the process's.
+export function startBench(environment = {}) {
   const command = [env("GAUGEHOST"), "serve", env("PANEL_CONFIG"), "--port", "0"];
   if (process.env.GAUGEHOST_RUNNER) command.unshift(process.env.GAUGEHOST_RUNNER);
-  const bench = spawn(command[0], command.slice(1), { stdio: ["ignore", "pipe", "inherit"] });
+  const bench = spawn(command[0], command.slice(1), { stdio: ["ignore", "pipe", "inherit"], env: { ...process.env, ...environment } });
   return new Promise((resolve, reject) => {
     let text = "";
     bench.stdout.on("data", (chunk) => {

@@ -27,17 +27,28 @@ try {
 
   // Click to pixels: the COM transfer button, the active readout watched on the canvas.
   const button = await gaugePoint(page, radio, 84 + 16, 75 + 12);
-  const times = [];
+  const times = [], breakdowns = [];
   for (let i = 0; i < clicks; ++i) {
     await watchPixels(page, radio, 25, 30, 80, 25);
-    const start = await page.evaluate(() => performance.now());
+    const start = await page.evaluate(() => { window.lastClickTimes = null; return performance.now(); });
     await page.mouse.click(button.x, button.y);
     times.push(await page.evaluate(() => window.pixelsChanged) - start);
+    breakdowns.push(await page.evaluate(() => window.lastClickTimes));
     await new Promise((resolve) => setTimeout(resolve, 300 + 37 * i));  // clicks at no fixed phase of the clock
   }
+  // Where a click's time goes, each step's median: the session's times run from when it heard the
+  // release, the page's from the press; the difference is the page's press and release reaching it.
+  const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const steps = [["heard → cycle run", "cycled"], ["heard → drawn", "drawn"], ["heard → composed for the page", "composed"],
+                 ["press → message arrived at the page", "arrived"], ["press → painted", "painted"]];
+  console.log("where a click's time goes (median of " + clicks + ", ms):");
+  for (const [what, key] of steps) {
+    const values = breakdowns.filter((b) => b && typeof b[key] === "number").map((b) => b[key]);
+    if (values.length) console.log("  " + what.padEnd(40) + median(values).toFixed(1).padStart(8));
+  }
   times.sort((a, b) => a - b);
-  goal("click to pixels, median of " + clicks, times[Math.floor(clicks / 2)], 60, "ms", true);
-  goal("click to pixels, worst of " + clicks, times[clicks - 1], 150, "ms", true);
+  goal("click to pixels, median of " + clicks, times[Math.floor(clicks / 2)], 20, "ms", true);
+  goal("click to pixels, worst of " + clicks, times[clicks - 1], 50, "ms", true);
 
   // New pictures a second with the COM whole-megahertz knob held at x1.
   const knob = await gaugePoint(page, radio, 110 + 25, 60 + 10);

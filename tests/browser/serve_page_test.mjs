@@ -166,8 +166,9 @@ try {
   await page.mouse.move(knob.x, knob.y);
   await page.mouse.down();
   await page.waitForFunction(() => document.getElementById("held").style.display !== "none");
-  // Briefly: the whole megahertz wrap around after 19 steps, and a hold of that many would show no change.
-  await new Promise((resolve) => setTimeout(resolve, 250));
+  // Past the repeat delay, but not long: the whole megahertz wrap around after 19 steps, and a hold
+  // of that many would show no change.
+  await new Promise((resolve) => setTimeout(resolve, 900));
   await page.mouse.up();
   await page.waitForFunction(() => document.getElementById("held").style.display === "none");
   assert.ok(/COM1_WHOLE_MHZ_UP/.test(await page.$eval("#log", (log) => log.textContent)), "the held knob sent its key events");

@@ -1,0 +1,198 @@
+#include "serve/bench_routes.h"
+
+#include <limits>
+
+#include <boost/beast/http/verb.hpp>
+
+#include "runtime/value_text.h"
+#include "serve/serve_page.h"
+
+namespace gaugehost::serve {
+namespace {
+
+namespace http = boost::beast::http;
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A name or value of the query: "+" is a space, "%XX" the byte XX.
+std::string decoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '+') {
+            out += ' ';
+        } else if (text[at] != '%') {
+            out += text[at];
+        } else {
+            const int high = at + 2 < text.size() ? hexDigit(text[at + 1]) : -1;
+            const int low = high >= 0 ? hexDigit(text[at + 2]) : -1;
+            if (low < 0) throw RequestError("the query has a % not followed by two hexadecimal digits");
+            out += static_cast<char>(high * 16 + low);
+            at += 2;
+        }
+    }
+    return out;
+}
+
+Request requestOf(std::string_view query) {
+    Request request;
+    while (!query.empty()) {
+        const auto end = std::min(query.find('&'), query.size());
+        const std::string_view pair = query.substr(0, end);
+        query.remove_prefix(std::min(end + 1, query.size()));
+        if (pair.empty()) continue;
+        const auto equals = std::min(pair.find('='), pair.size());
+        request.params.emplace(decoded(pair.substr(0, equals)), decoded(pair.substr(std::min(equals + 1, pair.size()))));
+    }
+    return request;
+}
+
+const std::string& parameter(const Request& request, const char* name) {
+    const auto found = request.params.find(name);
+    if (found == request.params.end()) throw RequestError(std::string("the request lacks ") + name);
+    return found->second;
+}
+
+int wholeParameter(const Request& request, const char* name, int lowest, int highest) {
+    const auto value = readWholeNumber(parameter(request, name));
+    if (!value || *value < lowest || *value > highest) {
+        throw RequestError(std::string(name) + ": expected a whole number from " + std::to_string(lowest) + " to " +
+                           std::to_string(highest));
+    }
+    return static_cast<int>(*value);
+}
+
+bool booleanParameter(const Request& request, const char* name) {
+    const std::string& value = parameter(request, name);
+    if (value == "1" || value == "true") return true;
+    if (value == "0" || value == "false") return false;
+    throw RequestError(std::string(name) + ": expected 1, 0, true or false");
+}
+
+void json(Answer& answer, const nlohmann::json& body) { answer.body = body.dump(); }
+
+}  // namespace
+
+void text(Answer& answer, unsigned status, std::string body) {
+    answer.status = status;
+    answer.type = "text/plain; charset=utf-8";
+    answer.body = std::move(body);
+}
+
+// The route's answer; errors of the page's making are answered 400 with their message.
+Answer answered(const std::map<std::string, Route>& routes, http::verb method, std::string_view target) {
+    Answer answer;
+    const auto question = std::min(target.find('?'), target.size());
+    const auto route = routes.find(std::string(http::to_string(method)) + " " + std::string(target.substr(0, question)));
+    if (route == routes.end()) {
+        text(answer, 404, "the bench has no " + std::string(target.substr(0, question)));
+        return answer;
+    }
+    try {
+        route->second(requestOf(target.substr(std::min(question + 1, target.size()))), answer);
+    } catch (const BusyError& error) {
+        answer = {};
+        text(answer, 409, error.what());
+    } catch (const HostError& error) {
+        answer = {};
+        text(answer, 400, error.what());
+    } catch (const std::exception& error) {
+        answer = {};
+        text(answer, 500, error.what());
+    }
+    return answer;
+}
+
+
+std::map<std::string, Route> benchRoutes(BenchSession& session, std::function<void()> tickNow) {
+    std::map<std::string, Route> routes;
+    routes["GET /"] = [](const Request&, Answer& answer) {
+        answer.type = "text/html; charset=utf-8";
+        answer.fields.emplace_back("Content-Security-Policy", "default-src 'self'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; "
+                                                              "img-src 'self' data:; frame-ancestors 'none'");
+        answer.body = kServePage;
+    };
+    routes["GET /api/state"] = [&session](const Request& request, Answer& answer) {
+        const auto after = request.has("log") ? readWholeNumber(parameter(request, "log")) : std::optional<std::int64_t>(0);
+        if (!after || *after < 0) throw RequestError("log: expected a whole number");
+        json(answer, session.state(static_cast<std::uint64_t>(*after)));
+    };
+    routes["GET /api/pixels"] = [&session](const Request& request, Answer& answer) {
+        const auto frame = session.pixels(parameter(request, "window"));
+        if (!frame) throw RequestError("that window is not drawn");
+        answer.type = "application/octet-stream";
+        answer.fields = {{"X-Width", std::to_string(frame->width)},
+                         {"X-Height", std::to_string(frame->height)},
+                         {"X-Version", std::to_string(frame->version)}};
+        answer.body = *frame->rgba;
+    };
+    // The page's stream is a WebSocket (see PageStream); asked for without the upgrade, it says so.
+    routes["GET /api/stream"] = [](const Request&, Answer& answer) {
+        text(answer, 426, "the stream is a WebSocket: ask with Upgrade: websocket");
+        answer.fields.emplace_back("Upgrade", "websocket");
+    };
+    routes["GET /api/hover"] = [&session](const Request& request, Answer& answer) {
+        json(answer, session.hover(parameter(request, "window"), wholeParameter(request, "x", -kFarthestPoint, kFarthestPoint),
+                                    wholeParameter(request, "y", -kFarthestPoint, kFarthestPoint)));
+    };
+    routes["GET /api/variables"] = [&session](const Request&, Answer& answer) { json(answer, session.variables()); };
+    routes["GET /api/variables/description"] = [](const Request&, Answer& answer) { json(answer, BenchSession::variableDescriptions()); };
+    routes["GET /api/scenario"] = [&session](const Request&, Answer& answer) {
+        answer.type = "text/plain; charset=utf-8";
+        answer.fields.emplace_back("Content-Disposition", "attachment; filename=\"bench-session.scn\"");
+        answer.body = session.scenario();
+    };
+
+    routes["GET /api/failures"] = [&session](const Request&, Answer& answer) { json(answer, session.failures()); };
+    routes["POST /api/failure"] = [&session](const Request& request, Answer& answer) {
+        session.setFailure(parameter(request, "key"), booleanParameter(request, "failed"));
+        json(answer, {{"ok", true}});
+    };
+
+    routes["POST /api/mouse"] = [&session, tickNow](const Request& request, Answer& answer) {
+        std::optional<std::uint64_t> page;
+        if (request.has("page")) page = static_cast<std::uint64_t>(wholeParameter(request, "page", 1, std::numeric_limits<int>::max()));
+        session.mouse(parameter(request, "window"), parameter(request, "action"), wholeParameter(request, "x", -kFarthestPoint, kFarthestPoint),
+                       wholeParameter(request, "y", -kFarthestPoint, kFarthestPoint), page);
+        tickNow();
+        json(answer, {{"ok", true}});
+    };
+    routes["POST /api/alive"] = [&session](const Request& request, Answer& answer) {
+        session.pageAlive(static_cast<std::uint64_t>(wholeParameter(request, "page", 1, std::numeric_limits<int>::max())));
+        json(answer, {{"ok", true}});
+    };
+    routes["POST /api/control"] = [&session](const Request& request, Answer& answer) {
+        const std::string& action = parameter(request, "action");
+        if (action == "pause") session.pause(true);
+        else if (action == "run") session.pause(false);
+        else if (action == "step") session.step(wholeParameter(request, "cycles", 1, kMostCycles));
+        else if (action == "speed") session.setSpeed(wholeParameter(request, "speed", 1, kMostSpeed));
+        else if (action == "model") session.setModel(booleanParameter(request, "on"));
+        else if (action == "afresh") session.startAfresh();
+        else throw RequestError("expected pause, run, step, speed, model or afresh");
+        json(answer, {{"ok", true}});
+    };
+    routes["POST /api/window"] = [&session, tickNow](const Request& request, Answer& answer) {
+        const auto id = readWholeNumber(parameter(request, "id"));
+        if (!id || *id < 0) throw RequestError("id: expected a panel window id from 0 to 0xFFFFFFFF");
+        session.window(parameter(request, "action"), static_cast<std::uint32_t>(*id));
+        tickNow();
+        json(answer, {{"ok", true}});
+    };
+    routes["POST /api/set"] = [&session](const Request& request, Answer& answer) {
+        const std::string kind = request.has("kind") ? parameter(request, "kind") : "host";
+        if (kind == "host") session.setVariable(parameter(request, "name"), parameter(request, "value"));
+        else if (kind == "named") session.setNamed(parameter(request, "name"), parameter(request, "value"));
+        else if (kind == "gps") session.setGpsField(parameter(request, "type"), parameter(request, "offset"), parameter(request, "value"));
+        else throw RequestError("kind: expected host, named or gps");
+        json(answer, {{"ok", true}});
+    };
+    return routes;
+}
+
+}  // namespace gaugehost::serve
