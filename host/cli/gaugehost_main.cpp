@@ -275,7 +275,8 @@ int main(int argc, char** argv) {
     std::string junitFile;
     run->add_option("--junit", junitFile, "also write a JUnit XML report of every file to this file");
     run->add_option("--out-dir", scenarioOptions.snapshotFolder,
-                    "folder for snapshots and failed pictures' .actual.png and .diff.png; beside each scenario file when not given");
+                    "folder for snapshots and failed pictures' .actual.png and .diff.png; when not given, snapshots go beside "
+                    "each scenario file and failed pictures into failed-pictures/ beside this program");
     std::string htmlFile;
     run->add_option("--html", htmlFile, "also write one HTML page showing every failed image expectation");
     run->add_flag("--update-images", scenarioOptions.updateImages,
@@ -309,6 +310,11 @@ int main(int argc, char** argv) {
                 gaugehost::render::writePng(gaugehost::render::GaugeRenderer().draw(gauge, host.activeSelection()), file);
             };
             scenarioOptions.checkImage = gaugehost::render::gaugeImageChecker();
+            // A failed picture's drawing never lands among the sources: with no folder named, one
+            // folder beside the program (build/<preset>/host/failed-pictures) takes them.
+            scenarioOptions.failedPictureFolder = scenarioOptions.snapshotFolder.empty()
+                                                      ? executableFolder() / "failed-pictures"
+                                                      : scenarioOptions.snapshotFolder;
             return gaugehost::runScenarioFiles(scenarios, scenarioOptions, std::cout, junitFile, htmlFile);
         }
         if (auto drawn = drawing.run(folders)) return *drawn;

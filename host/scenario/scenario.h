@@ -44,6 +44,8 @@ struct ScenarioOptions {
     // Where relative snapshot files go: empty for the folder of the scenario file (the current
     // folder for a scenario given as text).
     std::filesystem::path snapshotFolder;
+    // Where a failed image expectation writes its drawing and diff: empty for the snapshot folder.
+    std::filesystem::path failedPictureFolder;
     // Draws a gauge and holds it against a picture (`expect image`); empty in builds without a renderer.
     ImageChecker checkImage;
     // Image expectations write the drawing over a picture that is missing or differs.
