@@ -32,7 +32,7 @@
 #include "cli/drawing_commands.h"
 #include "render/gauge_renderer.h"
 #include "render/png_file.h"
-#include "scenario/image_compare.h"
+#include "picture_check/image_compare.h"
 #include "scenario/scenario.h"
 
 #include "cli/check_command.h"
