@@ -16,15 +16,11 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#endif
-
 #include "base/hex_text.h"
 #include "base/nearest_names.h"
 #include "base/text.h"
 #include "cli/module_listing.h"
+#include "cli/program_platform.h"
 #include "loader/module_files.h"
 #include "runtime/host_variables.h"
 #include "runtime/panel_host.h"
@@ -44,17 +40,7 @@ namespace {
 // A command line the program cannot follow; help and version requests are not failures.
 constexpr int kUsageError = 2;
 
-std::filesystem::path executableFolder() {
-#if defined(_WIN32)
-    wchar_t file[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, file, MAX_PATH);
-    if (length == 0 || length == MAX_PATH) return {};
-    return std::filesystem::path(file).parent_path();
-#else
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-#endif
-}
+using gaugehost::cli::executableFolder;
 
 // The modules found from where this program lies: Gauges beside it, as the release archive has
 // them, or else the build's.
@@ -76,11 +62,7 @@ std::filesystem::path defaultPanelConfig() {
 // neither names any.
 gaugehost::ModuleFolders moduleFolders(const std::vector<std::string>& named) {
     gaugehost::ModuleFolders folders(named.begin(), named.end());
-#if defined(_WIN32)
-    constexpr char kSeparator = ';';
-#else
-    constexpr char kSeparator = ':';
-#endif
+    constexpr char kSeparator = gaugehost::cli::kPathListSeparator;
     if (const char* path = std::getenv("GAUGE_MODULE_PATH")) {
         std::string rest = path;
         for (std::size_t at; !rest.empty(); rest = at == std::string::npos ? "" : rest.substr(at + 1)) {
@@ -228,11 +210,7 @@ std::string unknownSubcommand(const CLI::App& app, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#if defined(_WIN32)
-    // A module that faults while it is loaded or run ends this program with its exception code: no
-    // error box and no debugger waits for a person who is not there.
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-#endif
+    gaugehost::cli::endOnFaultsWithoutDialogs();
     CLI::App app{"The Veskar Z3V bench host: loads gauge modules and runs them without the simulator.", "gaugehost"};
     app.require_subcommand(1);
     // A word beginning with '/' is a path in every build, never a Windows-style option.
