@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/host_error.h"
 #include "render/png_file.h"
@@ -306,6 +307,29 @@ TEST(GaugehostRun, ABrokenPictureFailsWithItsDiffReportAndPage) {
     std::ifstream junit(folder / "report.xml");
     const std::string xml{std::istreambuf_iterator<char>(junit), {}};
     EXPECT_TRUE(contains(xml, "[[ATTACHMENT|" + diff.string() + "]]")) << xml;
+    std::filesystem::remove_all(folder);
+}
+
+// Without --out-dir a failed picture's drawing and diff go to one folder beside the program, named
+// in the message, and nothing is written beside the scenario.
+TEST(GaugehostRun, ABrokenPictureWithoutAnOutputFolderWritesBesideTheProgram) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / ("gaugehost_failed." + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto fixtures = std::filesystem::path(GAUGE_SOURCE_DIR) / "tests" / "fixtures";
+    for (const char* file : {"broken_picture.scn", "broken_picture.png"}) std::filesystem::copy_file(fixtures / file, folder / file);
+    const auto failed = std::filesystem::path(GAUGEHOST_EXECUTABLE).parent_path() / "failed-pictures";
+    const auto actual = failed / "broken_picture.actual.png", diff = failed / "broken_picture.diff.png";
+    std::filesystem::remove(actual);
+    std::filesystem::remove(diff);
+    const Outcome outcome = gaugehost("run '" + (folder / "broken_picture.scn").string() + "' --module-dir '" +
+                                      requiredEnvironment("GAUGE_FIXTURE_PATH") + "'");
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_TRUE(contains(outcome.out, "; wrote " + actual.string() + " and " + diff.string() + "\n")) << outcome.out;
+    EXPECT_TRUE(std::filesystem::is_regular_file(actual));
+    EXPECT_TRUE(std::filesystem::is_regular_file(diff));
+    EXPECT_EQ(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(folder), {}).size(), 2u)
+        << "nothing is written beside the scenario";
     std::filesystem::remove_all(folder);
 }
 

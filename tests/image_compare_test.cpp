@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/host_error.h"
-#include "scenario/image_compare.h"
+#include "picture_check/image_compare.h"
 #include "render/png_file.h"
 
 namespace {

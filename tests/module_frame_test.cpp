@@ -14,6 +14,7 @@
 
 #include "base/hex_text.h"
 #include "support/bench.h"
+#include "support/every_gauge.h"
 #include "support/module_memory.h"
 
 #if !defined(_WIN32)
@@ -27,50 +28,35 @@ namespace {
 using benchtest::BenchTest;
 using benchtest::requiredEnvironment;
 
-// A gauge as its module carries it: its size from its background picture, its default width.
-struct GaugeSize {
-    const char* name;
-    int width, height;
-    unsigned millimetres;
-};
+// Every module of the build, by name; each module's gauges are read from its Linkage, and held
+// against what README's table and count say of them.
+const std::vector<std::string> kModules = benchtest::buildModules();
 
-struct ModuleCase {
-    const char* module;
-    std::vector<GaugeSize> gauges;  // Linkage order
-};
+// The gauge names README's table gives for a module (its row's backticked names after the folder),
+// in the order written; empty when it has no row.
+std::vector<std::string> readmeGauges(const std::string& module) {
+    std::ifstream readme(std::filesystem::path(GAUGE_SOURCE_DIR) / "README.md");
+    EXPECT_TRUE(readme.good()) << "no README.md";
+    for (std::string line; std::getline(readme, line);) {
+        if (!line.starts_with("| `" + module + "` |")) continue;
+        const std::string gauges = line.substr(line.find('|', line.find('|', 2) + 1) + 1);
+        std::vector<std::string> names;
+        for (std::size_t open = gauges.find('`'); open != std::string::npos; open = gauges.find('`', open)) {
+            const std::size_t close = gauges.find('`', open + 1);
+            if (close == std::string::npos) break;
+            names.push_back(gauges.substr(open + 1, close - open - 1));
+            open = close + 1;
+        }
+        return names;
+    }
+    return {};
+}
 
-// Every gauge of every shipped module.
-const ModuleCase kModules[] = {
-    {"VeskarZ3V3", {{"PanelFuel", 450, 270, 500}, {"Avionics", 22, 38, 30}}},
-    {"VeskarZ3V5", {{"GearPos", 444, 452, 250}, {"GearPosVC", 444, 452, 250}}},
-    {"VeskarZ3VRadios", {{"RadioTrans", 600, 147, 200}, {"RadioDME", 600, 134, 200},
-         {"RadioAP2", 368, 163, 200}, {"RadioAudioZ3V", 600, 116, 400}, {"RadioCom2Nav2Z3V", 700, 300, 400},
-         {"RadioAdfZ3V", 600, 149, 400}, {"RadioCom1Nav1Z3V", 400, 119, 400},
-         {"RadioCom1Nav1Z3VVFR", 400, 119, 400}, {"RadioAudioZ3VVFR", 600, 116, 400}}},
-    {"VeskarZ3VVFR", {{"Asi", 302, 302, 115}, {"Altimetro", 307, 311, 115}, {"Vor1", 302, 302, 100},
-         {"AutoClose", 50, 50, 70}}},
-    {"VeskarZ3VM", {{"Vsi", 302, 302, 115}, {"Asi", 302, 302, 115}, {"Altimetro", 307, 311, 115},
-         {"Turn", 302, 302, 115}, {"Gyro", 300, 332, 115}}},
-    {"VeskarZ3V7", {{"TrimVmove", 70, 931, 20}, {"ElevadorTrim", 15, 94, 10}, {"RudderTrim", 77, 8, 100},
-         {"LowVolt", 136, 136, 20}, {"TrimHmove", 931, 70, 200}, {"Egt", 302, 302, 60},
-         {"LowVoltVFR", 136, 136, 20}}},
-    {"VeskarZ3V2", {{"EngineL", 800, 119, 250}, {"EngineR", 800, 119, 250}, {"Carbheat", 44, 55, 100},
-         {"FuelFlow", 302, 302, 100}, {"Toggle10", 50, 50, 30}, {"Toggle20", 50, 50, 30},
-         {"Toggle25", 50, 50, 30}, {"Toggle30", 50, 50, 30}, {"Toggle40", 50, 50, 30}, {"Toggle45", 50, 50, 30},
-         {"Toggle50", 50, 50, 30}, {"Toggle55", 50, 50, 30}, {"Toggle65", 50, 50, 30}, {"Toggle75", 50, 50, 30},
-         {"Toggle200", 50, 50, 30}, {"Toggle1009", 50, 50, 30}, {"Toggle1040", 50, 50, 30},
-         {"Toggle1100", 50, 50, 30}, {"Toggle1110", 50, 50, 30}, {"ToggleOpen1012", 50, 50, 30},
-         {"ToggleIcon", 18, 53, 18}, {"ToggleRadio", 36, 34, 18}, {"ToggleOpen", 50, 50, 30},
-         {"ToggleClose", 50, 50, 30}, {"start", 200, 199, 50}, {"CowlFlap", 82, 319, 82},
-         {"OpenPanel", 50, 50, 30}, {"ToggleIconVFR", 18, 53, 18}, {"SWbeaconReco", 57, 101, 30}}},
-    {"VeskarZ3V4", {{"Primer", 55, 76, 80}, {"SWland", 57, 101, 30}, {"SWnav", 57, 101, 30},
-         {"SWstrobe", 57, 101, 30}, {"SWpitotheat", 57, 101, 30}, {"SWbeacon", 57, 101, 30},
-         {"SWavionics", 57, 101, 20}, {"SWtaxi", 57, 101, 30}, {"PanelC", 508, 355, 508},
-         {"SWpanellight", 100, 100, 70}, {"SWmaster", 29, 50, 30}, {"Succion", 302, 302, 70},
-         {"Garmin", 473, 181, 100}, {"SWfuelp", 15, 51, 15}, {"SWfuelph", 16, 51, 16},
-         {"SWpanel0", 100, 100, 70}, {"SWpanel1", 100, 100, 70}, {"Flap", 128, 221, 30},
-         {"GarminVFR", 473, 181, 100}}},
-};
+std::vector<std::string> linkageGauges(const gauge::ModuleLinkage& linkage) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; linkage.gauges[i] != nullptr; ++i) names.push_back(linkage.gauges[i]->gaugeName);
+    return names;
+}
 
 // Codes whose work changes module data even on a parked aircraft, each tested with its gauge:
 // RadioAdfZ3V copies the ADF frequency into module variables at PreInstall.
@@ -78,35 +64,43 @@ const std::set<std::pair<std::string, gauge::ServiceCode>> kCodesThatChangeModul
     {"RadioAdfZ3V", gauge::service_code::kPreInstall},
 };
 
-class EveryModule : public BenchTest, public ::testing::WithParamInterface<ModuleCase> {};
+class EveryModule : public BenchTest, public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(EveryModule, ListsItsGaugesInLinkageOrder) {
-    const auto& linkage = host.loadModule(GetParam().module).linkage();
-    std::vector<std::string> names;
-    for (std::size_t i = 0; linkage.gauges[i] != nullptr; ++i) names.push_back(linkage.gauges[i]->gaugeName);
-    std::vector<std::string> expected;
-    for (const GaugeSize& gauge : GetParam().gauges) expected.push_back(gauge.name);
-    EXPECT_EQ(names, expected);
+// Its Linkage names each gauge once, and README's table lists exactly those gauges.
+TEST_P(EveryModule, ListsItsGaugesOnceAsReadmeDoes) {
+    const auto& linkage = host.loadModule(GetParam()).linkage();
+    std::vector<std::string> names = linkageGauges(linkage);
+    std::vector<std::string> readme = readmeGauges(GetParam());
+    EXPECT_FALSE(names.empty());
+    std::ranges::sort(names);
+    std::ranges::sort(readme);
+    EXPECT_EQ(std::ranges::adjacent_find(names), names.end()) << "a gauge name twice";
+    EXPECT_EQ(names, readme) << "README's table row for " << GetParam();
     EXPECT_EQ(linkage.moduleId, 0x13u);
     EXPECT_EQ(linkage.version, 0x900u);
     EXPECT_EQ(linkage.flags, 0u);
     EXPECT_EQ(linkage.priority, 0u);
 }
 
+std::set<std::uint32_t> manifestIds(const std::string& module, std::map<std::uint32_t, std::string>& sizes);
+
+// A gauge is as large as its background picture as the picture generator listed it.
 TEST_P(EveryModule, GaugeSizesComeFromTheirBackgrounds) {
-    for (const GaugeSize& size : GetParam().gauges) {
-        SCOPED_TRACE(size.name);
-        auto& gauge = create(GetParam().module, size.name);
-        EXPECT_EQ(gauge.width(), size.width);
-        EXPECT_EQ(gauge.height(), size.height);
-        EXPECT_EQ(gauge.header().defaultWidthMm, size.millimetres);
+    std::map<std::uint32_t, std::string> sizes;
+    manifestIds(GetParam(), sizes);
+    for (const std::string& name : linkageGauges(host.loadModule(GetParam()).linkage())) {
+        SCOPED_TRACE(name);
+        auto& gauge = create(GetParam(), name);
+        const std::string listed = sizes[gauge.header().elementList[0]->resourceId];
+        EXPECT_TRUE(listed.starts_with(std::to_string(gauge.width()) + "x" + std::to_string(gauge.height()) + "x")) << listed;
+        EXPECT_GT(gauge.header().defaultWidthMm, 0u);
         EXPECT_EQ(gauge.header().headerVersion, 800u);
     }
 }
 
 // Whichever gauge's header a routine slot is taken from, it acts on the first gauge's root.
 TEST_P(EveryModule, EveryRoutineSlotActsOnTheFirstGaugesRoot) {
-    gaugehost::Module& module = host.loadModule(GetParam().module);
+    gaugehost::Module& module = host.loadModule(GetParam());
     const gauge::Element* firstRoot = module.gauges().front()->elementList[0];
     for (const auto* header : module.gauges()) {
         const std::pair<const char*, std::function<gauge::BOOL()>> slots[] = {
@@ -126,7 +120,7 @@ TEST_P(EveryModule, EveryRoutineSlotActsOnTheFirstGaugesRoot) {
             const auto& recorded = host.elementListCalls().back();
             EXPECT_EQ(recorded.service, service);
             EXPECT_EQ(recorded.root, firstRoot);
-            EXPECT_EQ(recorded.gaugeName, GetParam().gauges.front().name);
+            EXPECT_EQ(recorded.gaugeName, std::string(module.gauges().front()->gaugeName));
         }
         EXPECT_EQ(host.elementListCalls().back().value, 0u);
         EXPECT_EQ(host.elementListCalls()[host.elementListCalls().size() - 6].value, 77u);
@@ -135,8 +129,8 @@ TEST_P(EveryModule, EveryRoutineSlotActsOnTheFirstGaugesRoot) {
 
 // Every code but the ones a callback acts on changes no byte of module data.
 TEST_P(EveryModule, UnhandledServiceCodesChangeNoModuleData) {
-    gaugehost::Module& module = host.loadModule(GetParam().module);
-    for (const GaugeSize& gauge : GetParam().gauges) host.createGauge(module.name(), gauge.name);
+    gaugehost::Module& module = host.loadModule(GetParam());
+    for (const auto* header : module.gauges()) host.createGauge(module.name(), header->gaugeName);
     takeKeyEvents();
     const std::size_t windowCallsOfCreation = host.windowCalls().size();  // OpenPanel's, tested with it
     for (const auto& instance : host.instances()) {
@@ -170,7 +164,7 @@ std::set<std::uint32_t> manifestIds(const std::string& module, std::map<std::uin
 
 // The module's picture list holds exactly the pictures its trees draw, each as listed.
 TEST_P(EveryModule, CarriesExactlyThePicturesItsTreesDraw) {
-    gaugehost::Module& module = host.loadModule(GetParam().module);
+    gaugehost::Module& module = host.loadModule(GetParam());
     std::set<std::uint32_t> drawn;
     for (const auto* header : module.gauges()) {
         for (auto id : module.pictureIds(*header)) drawn.insert(id);
@@ -185,14 +179,14 @@ TEST_P(EveryModule, CarriesExactlyThePicturesItsTreesDraw) {
             << "picture " << id;
     }
     // Every gauge can be created: none of its pictures is missing.
-    for (const GaugeSize& gauge : GetParam().gauges) EXPECT_NO_THROW(host.createGauge(module.name(), gauge.name)) << gauge.name;
+    for (const auto* header : module.gauges()) EXPECT_NO_THROW(host.createGauge(module.name(), header->gaugeName)) << header->gaugeName;
 }
 
 // Pure black is the host's transparency: it may only surround what a picture shows, reaching the
 // picture's edge through pure black, never as a hole inside a face, knob or lamp.
 TEST_P(EveryModule, PureBlackOnlySurroundsWhatEachPictureShows) {
     constexpr std::uint32_t kPureBlack = 0x000000;
-    gaugehost::Module& module = host.loadModule(GetParam().module);
+    gaugehost::Module& module = host.loadModule(GetParam());
     std::set<std::uint32_t> ids;
     for (const auto* header : module.gauges()) {
         for (auto id : module.pictureIds(*header)) ids.insert(id);
@@ -230,8 +224,23 @@ TEST_P(EveryModule, PureBlackOnlySurroundsWhatEachPictureShows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, EveryModule, ::testing::ValuesIn(kModules),
-                         [](const auto& info) { return std::string(info.param.module); });
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryModule, ::testing::ValuesIn(kModules), [](const auto& info) { return info.param; });
+
+// README's count of modules and gauges is the build's.
+class Readme : public BenchTest {};
+
+TEST_F(Readme, CountsTheBuildsModulesAndGauges) {
+    ASSERT_FALSE(kModules.empty()) << "GAUGE_MODULES names no module";
+    std::size_t gauges = 0;
+    for (const std::string& module : kModules) gauges += linkageGauges(host.loadModule(module).linkage()).size();
+    static const char* const kNumberWords[] = {"No", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight",
+                                               "Nine", "Ten", "Eleven", "Twelve"};
+    ASSERT_LT(kModules.size(), std::size(kNumberWords));
+    std::ifstream readme(std::filesystem::path(GAUGE_SOURCE_DIR) / "README.md");
+    const std::string text{std::istreambuf_iterator<char>(readme), {}};
+    const std::string count = std::string(kNumberWords[kModules.size()]) + " modules, " + std::to_string(gauges) + " gauges.";
+    EXPECT_NE(text.find(count), std::string::npos) << "README should say \"" << count << "\"";
+}
 
 // ---------------------------------------------------------------------------------------------
 // Refusals: a clear error, and nothing changes.

@@ -18,7 +18,7 @@
 
 #include "render/image.h"
 #include "render/png_file.h"
-#include "scenario/image_compare.h"
+#include "picture_check/image_compare.h"
 
 namespace {
 

@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
 #include "loader/module_library.h"
 #include "key_events.h"
 #include "scenario/scenario.h"
+#include "scenario/scenario_steps.h"
 #include "scenario/scenario_writing.h"
 #include "support/bench.h"
 
@@ -302,6 +304,32 @@ TEST(ScenarioRun, SnapshotsLieBesideTheScenarioOrInTheFolderGiven) {
     gaugehost::runScenarioFile(file, options, report);
     EXPECT_EQ(written, folder / "out" / "pictures" / "gear.png") << report.str();
     EXPECT_TRUE(std::filesystem::is_directory(folder / "out" / "pictures"));
+}
+
+// The language reference has a row for every command and every expectation of the reader's tables,
+// in the section of its kind (`expect` by its expectations): a new one is not done until it is documented.
+TEST(ScenarioLanguage, TheReferenceListsEveryCommandAndExpectation) {
+    std::ifstream file(std::filesystem::path(GAUGE_SOURCE_DIR) / "host" / "scenario-language.md");
+    ASSERT_TRUE(file.good()) << "no host/scenario-language.md";
+    std::map<std::string, std::vector<std::string>> rows;  // section → its table rows
+    std::string section;
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with("## ")) section = line.substr(3);
+        if (line.starts_with("| `")) rows[section].push_back(line);
+    }
+    const auto documented = [&](const std::string& inSection, const std::string& start) {
+        for (const std::string& row : rows[inSection]) {
+            if (row.starts_with("| `" + start + " ") || row.starts_with("| `" + start + "`")) return true;
+        }
+        return false;
+    };
+    for (const auto& reader : gaugehost::scenario::commands()) {
+        // `expect` itself is documented by its expectations' rows.
+        EXPECT_TRUE(documented("Commands", reader.word) || documented("Expectations", reader.word)) << "command " << reader.word;
+    }
+    for (const auto& reader : gaugehost::scenario::expectations()) {
+        EXPECT_TRUE(documented("Expectations", std::string("expect ") + reader.word)) << "expectation " << reader.word;
+    }
 }
 
 }  // namespace

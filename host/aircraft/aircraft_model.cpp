@@ -1,3 +1,11 @@
+// The aircraft model: what each key event the gauges send does to the host variables, as the
+// simulator would answer it. Sections:
+//   Digits and detents      the radios' BCD digit groups, the flap detents, the autopilot's modes
+//   The rows                the kinds of rows, every event's rows in id order, the events left
+//                           without effect, the values the model holds, and the static checks
+//   Tuning                  a digit group stepped up or down within its band
+//   The effects             one apply() a kind of row
+//   The model               key events answered, motions advanced, values read and written
 #include "aircraft/aircraft_model.h"
 
 #include <algorithm>
@@ -25,6 +33,9 @@ namespace var = gauge::var;
 struct Range {
     double low, high;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Digits and detents
 
 // One knob's digits of a four-digit BCD value: the decimal number in `digits` digits from bit
 // `shift`, kept on a grid of `step` within [low, high] and wrapping around at either end.
@@ -65,6 +76,9 @@ constexpr Token kLateralModes[] = {var::AUTOPILOT_HEADING_SELECT_ENGAGED, var::A
 
 constexpr double kUp = 1, kDown = -1;
 constexpr double kAtOnce = std::numeric_limits<double>::infinity();
+
+// ---------------------------------------------------------------------------------------------
+// The rows
 
 // The kinds of rows.
 struct Toggle {  // 0 becomes 1, anything else 0
@@ -290,6 +304,9 @@ constexpr bool rowsInIdOrder() {
 }
 static_assert(rowsInIdOrder(), "rows are kept in the order of their events' ids");
 
+// ---------------------------------------------------------------------------------------------
+// Tuning
+
 // The group's number, the next grid step up or down, wrapping within the band; a number outside
 // the band (a value the user set) goes to the band's first step up, its last step down.
 int stepGroup(int number, const DigitGroup& group, double direction) {
@@ -319,6 +336,9 @@ std::uint32_t tuned(std::uint32_t bcd, const DigitGroup& group, double direction
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The effects
 
 template <>
 void AircraftModel::apply(const Toggle& effect) {
@@ -378,6 +398,9 @@ void AircraftModel::apply(const Engage& effect) {
     }
     set(effect.mode, engaging ? 1 : 0);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The model
 
 AircraftModel::AircraftModel(PanelHost& host) : host_(host), variables_(host.variables()) {
     for (const HeldValue& held : kHeldValues) held_[held.variable] = held.parked;

@@ -16,7 +16,7 @@
 #include "render/contact_sheet.h"
 #include "render/gauge_renderer.h"
 #include "render/png_file.h"
-#include "scenario/image_compare.h"
+#include "picture_check/image_compare.h"
 #include "runtime/failure_actions.h"
 #include "runtime/host_variables.h"
 

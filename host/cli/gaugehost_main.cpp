@@ -16,15 +16,11 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#endif
-
 #include "base/hex_text.h"
 #include "base/nearest_names.h"
 #include "base/text.h"
 #include "cli/module_listing.h"
+#include "cli/program_platform.h"
 #include "loader/module_files.h"
 #include "runtime/host_variables.h"
 #include "runtime/panel_host.h"
@@ -32,7 +28,7 @@
 #include "cli/drawing_commands.h"
 #include "render/gauge_renderer.h"
 #include "render/png_file.h"
-#include "scenario/image_compare.h"
+#include "picture_check/image_compare.h"
 #include "scenario/scenario.h"
 
 #include "cli/check_command.h"
@@ -44,17 +40,7 @@ namespace {
 // A command line the program cannot follow; help and version requests are not failures.
 constexpr int kUsageError = 2;
 
-std::filesystem::path executableFolder() {
-#if defined(_WIN32)
-    wchar_t file[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, file, MAX_PATH);
-    if (length == 0 || length == MAX_PATH) return {};
-    return std::filesystem::path(file).parent_path();
-#else
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-#endif
-}
+using gaugehost::cli::executableFolder;
 
 // The modules found from where this program lies: Gauges beside it, as the release archive has
 // them, or else the build's.
@@ -76,11 +62,7 @@ std::filesystem::path defaultPanelConfig() {
 // neither names any.
 gaugehost::ModuleFolders moduleFolders(const std::vector<std::string>& named) {
     gaugehost::ModuleFolders folders(named.begin(), named.end());
-#if defined(_WIN32)
-    constexpr char kSeparator = ';';
-#else
-    constexpr char kSeparator = ':';
-#endif
+    constexpr char kSeparator = gaugehost::cli::kPathListSeparator;
     if (const char* path = std::getenv("GAUGE_MODULE_PATH")) {
         std::string rest = path;
         for (std::size_t at; !rest.empty(); rest = at == std::string::npos ? "" : rest.substr(at + 1)) {
@@ -228,11 +210,7 @@ std::string unknownSubcommand(const CLI::App& app, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#if defined(_WIN32)
-    // A module that faults while it is loaded or run ends this program with its exception code: no
-    // error box and no debugger waits for a person who is not there.
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-#endif
+    gaugehost::cli::endOnFaultsWithoutDialogs();
     CLI::App app{"The Veskar Z3V bench host: loads gauge modules and runs them without the simulator.", "gaugehost"};
     app.require_subcommand(1);
     // A word beginning with '/' is a path in every build, never a Windows-style option.
@@ -275,7 +253,8 @@ int main(int argc, char** argv) {
     std::string junitFile;
     run->add_option("--junit", junitFile, "also write a JUnit XML report of every file to this file");
     run->add_option("--out-dir", scenarioOptions.snapshotFolder,
-                    "folder for snapshots and failed pictures' .actual.png and .diff.png; beside each scenario file when not given");
+                    "folder for snapshots and failed pictures' .actual.png and .diff.png; when not given, snapshots go beside "
+                    "each scenario file and failed pictures into failed-pictures/ beside this program");
     std::string htmlFile;
     run->add_option("--html", htmlFile, "also write one HTML page showing every failed image expectation");
     run->add_flag("--update-images", scenarioOptions.updateImages,
@@ -309,6 +288,11 @@ int main(int argc, char** argv) {
                 gaugehost::render::writePng(gaugehost::render::GaugeRenderer().draw(gauge, host.activeSelection()), file);
             };
             scenarioOptions.checkImage = gaugehost::render::gaugeImageChecker();
+            // A failed picture's drawing never lands among the sources: with no folder named, one
+            // folder beside the program (build/<preset>/host/failed-pictures) takes them.
+            scenarioOptions.failedPictureFolder = scenarioOptions.snapshotFolder.empty()
+                                                      ? executableFolder() / "failed-pictures"
+                                                      : scenarioOptions.snapshotFolder;
             return gaugehost::runScenarioFiles(scenarios, scenarioOptions, std::cout, junitFile, htmlFile);
         }
         if (auto drawn = drawing.run(folders)) return *drawn;

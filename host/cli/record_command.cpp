@@ -25,7 +25,7 @@
 #include "render/gauge_renderer.h"
 #include "render/png_file.h"
 #include "render/webp_animation.h"
-#include "scenario/image_compare.h"
+#include "picture_check/image_compare.h"
 #include "scenario/scenario.h"
 #include "scenario/scenario_reading.h"
 

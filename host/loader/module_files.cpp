@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 
 #include "base/nearest_names.h"
 #include "base/text.h"
@@ -70,6 +71,21 @@ const gauge::GaugeHeader& gaugeNamed(const Module& module, const std::string& na
         names.emplace_back(header->gaugeName);
     }
     throw HostError("module " + module.name() + " has no gauge " + name + didYouMean(name, names));
+}
+
+std::vector<std::uint8_t> readRegularFile(const std::filesystem::path& file, std::uintmax_t limit, const char* kind,
+                                          const std::function<HostError(const std::string&)>& refuse) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) throw refuse("not a regular file");
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) throw refuse("cannot be read: " + error.message());
+    if (size > limit) {
+        throw refuse("a file of " + std::to_string(size) + " bytes; a " + kind + " has at most " + std::to_string(limit));
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) throw refuse("cannot be read");
+    return bytes;
 }
 
 }  // namespace gaugehost

@@ -1,3 +1,10 @@
+// The one reader of PE files (.gau modules) before any of their code runs: every offset checked
+// against the file, every count against a limit. Sections:
+//   Limits and message text      kLargestRva, kMostSections, how RVAs and places are written
+//   Bounded reading              ByteReader, UTF-16 text
+//   The image parser             headers and sections, exports, imports, relocations, resources
+//   Version resources            VS_VERSIONINFO blocks
+//   The answers                  PeImage's questions, readPeImage, readVersionInfo, readDibHeader
 #include "loader/pe_image.h"
 
 #include <algorithm>
@@ -12,6 +19,9 @@
 
 namespace gaugehost {
 namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Limits and message text
 
 constexpr std::uint64_t kLargestRva = 0xFFFFFFFF;
 // The most sections the system's loader of the simulator's time maps; more is a corrupt count.
@@ -29,6 +39,9 @@ std::string placeText(std::string_view what, std::uint64_t rva, std::uint64_t si
 }
 
 constexpr std::uint64_t alignUp4(std::uint64_t offset) { return (offset + 3) & ~std::uint64_t{3}; }
+
+// ---------------------------------------------------------------------------------------------
+// Bounded reading
 
 // A named byte range whose every read is checked against its end.
 class ByteReader {
@@ -119,6 +132,9 @@ enum DirectoryIndex : std::size_t {
     kCertificateDirectory = 4,
     kRelocationDirectory = 5
 };
+// ---------------------------------------------------------------------------------------------
+// The image parser
+
 constexpr std::array<const char*, 16> kDirectoryNames = {
     "export", "import", "resource", "exception", "certificate", "base relocation", "debug", "architecture",
     "global pointer", "TLS", "load configuration", "bound import", "import address table", "delay import", "CLR header", "reserved"};
@@ -469,6 +485,9 @@ private:
     std::set<std::uint32_t> visitedDirectories_;
 };
 
+// ---------------------------------------------------------------------------------------------
+// Version resources
+
 // Header of one VS_VERSIONINFO-style block: length, value length, type, key, value, children.
 struct VersionBlock {
     std::string key;
@@ -524,6 +543,9 @@ VersionQuad versionQuad(std::uint32_t mostSignificant, std::uint32_t leastSignif
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The answers
 
 bool PeSection::executable() const {
     constexpr std::uint32_t containsCode = 0x00000020;

@@ -43,7 +43,7 @@ inline constexpr ValueRange kAltimeterSettingRange{28.10, 31.00};  // the Kollsm
 struct HostVariableInfo {
     std::uint32_t token;
     VariableForm form;
-    std::string_view unit;      // e.g. "knots", "metres per second", "degrees Rankine", "bool", "BCD frequency", "enum", "part 0..16383"
+    std::string_view unit;      // e.g. "knots", "metres per second", "degrees Rankine", "bool", "BCD frequency", "enum", "0..16383 of full travel"
     double defaultValue;        // plausible for an aircraft parked, engine off, battery off; for integer forms an exact integer (BCD as its raw bits, e.g. 0x2250 for 122.50)
     std::string_view role;      // one short line: what the gauges read it for
     std::span<const NamedValue> names = {};  // an enumeration's values, each named; others none

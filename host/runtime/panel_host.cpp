@@ -1,6 +1,14 @@
 // The bench host at work: creating gauges, the update cycle, mouse delivery, and the services the
 // modules call, and loading modules from the module folders. Opening and checking a module is
 // loader/'s (module_loading.cpp).
+//
+// Sections:
+//   Host                  gauges created, service codes, update cycles, each element refreshed
+//   Mouse                 press, move and release delivered to the mouse areas
+//   Key events, windows, named variables, the GPS record
+//   Element list services the forwarding routines' calls, by the gauge whose root they name
+//   The services          what the modules call through the import table
+//   Loading               module files found in the folders, loaded once, unloaded
 #include "runtime/panel_host.h"
 
 #include <algorithm>

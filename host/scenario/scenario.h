@@ -1,8 +1,7 @@
 // scenario/: scenarios read (scenario_reading), run as steps (scenario_commands,
 // scenario_expectations), reported (scenario_report) and written from a session (scenario_writing).
 // Uses base/, loader/, runtime/ and aircraft/, so it draws nothing itself: drawing comes in through
-// ScenarioOptions. The one exception is image_compare, the picture checks behind `expect image` and
-// `panel --compare`: a library of its own (gaugehost_picture_check) that also uses render/.
+// ScenarioOptions (the picture checks behind `expect image` are picture_check/'s).
 //
 // Scenarios: small line-based scripts that load modules, drive gauges through the bench host and
 // state what must come out. The language is described in host/scenario-language.md.
@@ -44,6 +43,8 @@ struct ScenarioOptions {
     // Where relative snapshot files go: empty for the folder of the scenario file (the current
     // folder for a scenario given as text).
     std::filesystem::path snapshotFolder;
+    // Where a failed image expectation writes its drawing and diff: empty for the snapshot folder.
+    std::filesystem::path failedPictureFolder;
     // Draws a gauge and holds it against a picture (`expect image`); empty in builds without a renderer.
     ImageChecker checkImage;
     // Image expectations write the drawing over a picture that is missing or differs.

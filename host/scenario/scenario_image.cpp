@@ -52,10 +52,12 @@ Step readImageExpectation(LineReader& in, const Location& at, const std::string&
     in.end();
     return [=](Runner& run) {
         if (!run.options.checkImage) throw HostError("this scenario runner cannot draw; expect image needs gaugehost's run");
+        const std::filesystem::path& failed =
+            run.options.failedPictureFolder.empty() ? run.options.snapshotFolder : run.options.failedPictureFolder;
         const ImageExpectation expectation{
             .picture = run.options.scenarioFolder / file,
-            .actual = besidePicture(run.options.snapshotFolder, file, "actual"),
-            .diff = besidePicture(run.options.snapshotFolder, file, "diff"),
+            .actual = besidePicture(failed, file, "actual"),
+            .diff = besidePicture(failed, file, "diff"),
             .tolerance = tolerance,
             .update = run.options.updateImages,
         };

@@ -1,136 +1,30 @@
+// ModuleLibrary, on the build machine: dlopen after the file is checked as ELF and tried in a
+// child process; pictures from the <Module>.bitmaps folder beside the file.
 #include "loader/module_library.h"
 
+#include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "base/hex_text.h"
 #include "base/host_error.h"
 #include "base/text.h"
 #include "loader/module_files.h"
-#include "loader/pe_image.h"
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#include <elf.h>
-#include <link.h>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <bit>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#endif
 
 namespace gaugehost {
-namespace {
-
-// The whole of a regular file of at most `limit` bytes, refused through `refuse` otherwise: a FIFO
-// would block the read for ever, and a device or a sparse file would be read until memory runs out.
-// Exactly the size found is read, so a file that grows meanwhile is never read past the limit.
-template <class Refuse>
-std::vector<std::uint8_t> readRegularFile(const std::filesystem::path& file, std::uintmax_t limit, const char* kind, const Refuse& refuse) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) throw refuse("not a regular file");
-    const auto size = std::filesystem::file_size(file, error);
-    if (error) throw refuse("cannot be read: " + error.message());
-    if (size > limit) {
-        throw refuse("a file of " + std::to_string(size) + " bytes; a " + kind + " has at most " + std::to_string(limit));
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) throw refuse("cannot be read");
-    return bytes;
-}
-
-}  // namespace
-
-#if defined(_WIN32)
-
-namespace {
-
-// The system's own words for an error code about the file: a Win32 error from the system's table,
-// an NTSTATUS (0xC…, as the loader reports a fault while it maps a module) from ntdll's.
-std::string systemMessage(DWORD code, const std::string& file) {
-    char* text = nullptr;
-    constexpr DWORD kFlags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS;
-    DWORD length = FormatMessageA(kFlags | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    if (length == 0) {
-        length = FormatMessageA(kFlags | FORMAT_MESSAGE_FROM_HMODULE, GetModuleHandleA("ntdll.dll"), code, 0,
-                                reinterpret_cast<char*>(&text), 0, nullptr);
-    }
-    std::string message = length != 0 ? printableText({text, length}) : "no message for it";
-    LocalFree(text);
-    while (!message.empty() && (message.back() == ' ' || message.back() == '.')) message.pop_back();
-    // Messages such as "Bad EXE format for %1" name the file where %1 stands.
-    if (const auto at = message.find("%1"); at != std::string::npos) message.replace(at, 2, file);
-    return message + " (error " + (code > 0xFFFF ? hex(code) : std::to_string(code)) + ")";
-}
-
-// The system's loader trusts a module's headers, section table, export, import and relocation tables: an
-// offset in them that points outside the file makes it fault inside LoadLibrary, and the host goes down
-// with it without a word. So the file is read and checked first, and refused naming what is wrong.
-// What is no regular file is left to the loader, which refuses it in its own words.
-void checkPeFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return;
-    const auto bytes = readRegularFile(file, ModuleLibrary::kLargestModuleFile, "module",
-                                       [&](const std::string& why) { return HostError("module file " + file.string() + ": " + why); });
-    try {
-        readPeImage(bytes);
-    } catch (const HostError& malformed) {
-        throw HostError("module file " + file.string() + " is malformed: " + malformed.what());
-    }
-}
-
-}  // namespace
-
-ModuleLibrary::ModuleLibrary(const std::filesystem::path& file) : file_(file) {
-    checkPeFile(file);
-    handle_ = LoadLibraryA(file.string().c_str());
-    if (handle_ == nullptr) throw HostError("module file " + file.string() + " cannot be loaded: " + systemMessage(GetLastError(), file.string()));
-}
-
-ModuleLibrary::~ModuleLibrary() { FreeLibrary(static_cast<HMODULE>(handle_)); }
-
-void* ModuleLibrary::symbol(const char* name) const {
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
-}
-
-ModuleImage ModuleLibrary::image() const {
-    const auto base = reinterpret_cast<std::uintptr_t>(handle_);
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(handle_);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + static_cast<std::uintptr_t>(dos->e_lfanew));
-    return {.begin = base, .end = base + nt->OptionalHeader.SizeOfImage};
-}
-
-std::optional<Bitmap> ModuleLibrary::picture(std::uint32_t id) const {
-    const auto module = static_cast<HMODULE>(handle_);
-    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
-    if (resource == nullptr) return std::nullopt;
-    HGLOBAL loaded = LoadResource(module, resource);
-    const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
-    const auto refuse = [&](const std::string& why) {
-        return HostError("module " + file_.stem().string() + " picture " + hex(id) + " (bitmap resource of " + file_.string() +
-                         "): " + why);
-    };
-    if (data == nullptr) throw refuse("cannot be read");
-    try {
-        return decodeDib({static_cast<const std::uint8_t*>(data), SizeofResource(module, resource)});
-    } catch (const HostError& malformed) {
-        throw refuse(malformed.what());
-    }
-}
-
-#else
 
 namespace {
 
@@ -275,7 +169,5 @@ std::optional<Bitmap> ModuleLibrary::picture(std::uint32_t id) const {
         throw refuse(malformed.what());
     }
 }
-
-#endif
 
 }  // namespace gaugehost

@@ -1,4 +1,4 @@
-#include "scenario/image_compare.h"
+#include "picture_check/image_compare.h"
 
 #include <algorithm>
 #include <cmath>

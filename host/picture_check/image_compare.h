@@ -1,5 +1,9 @@
-// Picture tests: a drawing held against a PNG file under an ImageTolerance, leaving out the areas
-// a build does not draw as the pictures do, and the picture of where they differ.
+// picture_check/: picture tests, the checks behind `expect image` and `panel --compare`. Uses
+// scenario/ (what an image expectation asks, scenario_image.h) and render/ (the drawing), a floor
+// above both.
+//
+// A drawing held against a PNG file under an ImageTolerance, leaving out the areas a build does not
+// draw as the pictures do, and the picture of where they differ.
 #pragma once
 
 #include <cstdint>
