@@ -5,7 +5,7 @@
 
 #include "bench/pixman_compositor.h"
 #include "panel/panel_drawing.h"
-#include "scenario/image_compare.h"
+#include "picture_check/image_compare.h"
 
 namespace {
 
