@@ -1,11 +1,11 @@
 # README's pictures, each drawn by the very command README prints beside it: every command line of
 # README.md (a line starting `build/native/host/gaugehost`, with its `\` continuation lines) that
-# writes `-o docs/NAME.png`. Run as a script from the tree's top:
+# writes `-o docs/NAME.png`, or an animation `-o docs/NAME.webp` (`record`). Run as a script from the tree's top:
 #   cmake -DSOURCE_DIR=<tree> -DMODE=draw -P tools/readme_pictures.cmake    (`make readme-pictures`)
-#     draws each picture over docs/NAME.png;
+#     draws each picture over docs/NAME.png (or .webp);
 #   cmake -DSOURCE_DIR=<tree> -DMODE=check -DWORK_DIR=<folder> -P tools/readme_pictures.cmake
 #     draws each into WORK_DIR and fails naming every committed picture that is not the same bytes
-#     (the native build draws the same bytes for the same command).
+#     (the native build draws the same bytes for the same command, animations included).
 foreach(variable SOURCE_DIR MODE)
   if(NOT ${variable})
     message(FATAL_ERROR "readme_pictures: -D${variable}=… is missing")
@@ -23,7 +23,7 @@ string(REPLACE "\n" ";" lines "${readme}")
 set(drawn 0)
 set(stale "")
 foreach(line IN LISTS lines)
-  if(NOT line MATCHES "^build/native/host/gaugehost .* -o docs/([A-Za-z0-9_.-]+\\.png)( |$)")
+  if(NOT line MATCHES "^build/native/host/gaugehost .* -o docs/([A-Za-z0-9_.-]+\\.(png|webp))( |$)")
     continue()
   endif()
   set(picture "${CMAKE_MATCH_1}")
@@ -47,7 +47,7 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 if(drawn EQUAL 0)
-  message(FATAL_ERROR "readme_pictures: README.md prints no command that writes -o docs/NAME.png")
+  message(FATAL_ERROR "readme_pictures: README.md prints no command that writes -o docs/NAME.png or .webp")
 endif()
 if(stale)
   string(REPLACE ";" ", " stale "${stale}")
