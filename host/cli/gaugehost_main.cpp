@@ -51,11 +51,11 @@ std::filesystem::path defaultModuleFolder() {
 }
 
 // The panel configuration served when none is named: panel.cfg beside this program, as the
-// release archive has it, or else the aircraft's in the source tree.
+// release archive has it, or else the aircraft's in the source tree the program was built from.
 std::filesystem::path defaultPanelConfig() {
-    const std::filesystem::path beside = executableFolder() / "panel.cfg";
-    if (std::error_code error; std::filesystem::is_regular_file(beside, error)) return beside;
-    return GAUGEHOST_PANEL_CONFIG;
+    const std::filesystem::path folder = executableFolder();
+    if (std::error_code error; std::filesystem::is_regular_file(folder / "panel.cfg", error)) return folder / "panel.cfg";
+    return (folder / GAUGEHOST_PANEL_CONFIG).lexically_normal();
 }
 
 // Folders named on the command line, then those of GAUGE_MODULE_PATH; the build's modules when
