@@ -152,11 +152,15 @@ std::uint32_t PanelHost::tick() const { return static_cast<std::uint32_t>(gauge:
 
 void PanelHost::setTick(double tick) { variables_.set(gauge::var::HOST_TICK_COUNT, tick); }
 
-void PanelHost::runCycles(int count) {
+void PanelHost::runCycles(int count, GaugeInstance* alone) {
     for (int cycle = 0; cycle < count; ++cycle) {
         if (held_ && (held_->child->area->mouseFlags & gauge::mouse_flag::kRepeat)) deliver(*held_, gauge::mouse_flag::kRepeat);
         if (cycleReaction_) cycleReaction_();
-        for (auto& instance : instances_) updateGauge(*instance);
+        if (alone != nullptr) {
+            updateGauge(*alone);
+        } else {
+            for (auto& instance : instances_) updateGauge(*instance);
+        }
         setTick(variables_.value(gauge::var::HOST_TICK_COUNT) + 1);
     }
 }

@@ -111,8 +111,9 @@ public:
     const std::vector<std::unique_ptr<GaugeInstance>>& instances() const { return instances_; }
 
     // Each cycle: held-button repetition, then per gauge code 6, the elements' variables and
-    // callbacks in drawing order, code 10; then the tick counter advances by one.
-    void runCycles(int count = 1);
+    // callbacks in drawing order, code 10; then the tick counter advances by one. With `alone`, that
+    // gauge is the only one updated, as in a window that shows it alone.
+    void runCycles(int count = 1, GaugeInstance* alone = nullptr);
     // The aircraft's own progress in a cycle (a gear running out), when set: run after the
     // held-button repetition and before the gauges update, so they show it in that cycle.
     void setCycleReaction(std::function<void()> reaction) { cycleReaction_ = std::move(reaction); }

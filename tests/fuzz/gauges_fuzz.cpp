@@ -104,8 +104,7 @@ void checkModuleStatePictures(const gaugehost::GaugeInstance& gauge) {
 
 enum class Step { SetVariable, Cycles, ServiceCode, Click, NamedVariable, GpsRecord, Draw, kMaxValue = Draw };
 
-// Steps an input takes at most: longer inputs add no new kind of state, only time (each cycle
-// updates all 77 gauges). The host, its gauges and the canvases stay from one input to the next, so
+// Steps an input takes at most: longer inputs add no new kind of state, only time. The host, its gauges and the canvases stay from one input to the next, so
 // the fuzzer runs without its per-input leak check (-detect_leaks=0), which would count what they
 // keep as leaked.
 constexpr int kMostSteps = 16;
@@ -118,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto variables = gaugehost::hostVariables();
     static Drawings drawings(gauges.size());
     FuzzedDataProvider input(data, size);
+    gaugehost::GaugeInstance* touched = nullptr;
     for (int step = 0; step < kMostSteps && input.remaining_bytes() > 0; ++step) {
         switch (input.ConsumeEnum<Step>()) {
             case Step::SetVariable: {
@@ -129,17 +129,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case Step::Cycles: host.runCycles(input.ConsumeIntegralInRange(1, 2)); break;
+            // One gauge updated alone: all 77 a cycle would take a hundred times as long, and what a
+            // gauge writes for others (named variables, key events) still reaches them when they update.
+            case Step::Cycles: {
+                touched = gauges[input.ConsumeIntegralInRange<std::size_t>(0, gauges.size() - 1)].get();
+                host.runCycles(input.ConsumeIntegralInRange(1, 2), touched);
+                break;
+            }
             case Step::ServiceCode: {
-                auto& gauge = *gauges[input.ConsumeIntegralInRange<std::size_t>(0, gauges.size() - 1)];
-                host.sendServiceCode(gauge, input.ConsumeIntegral<std::uint32_t>(), input.ConsumeIntegral<std::uint32_t>());
+                touched = gauges[input.ConsumeIntegralInRange<std::size_t>(0, gauges.size() - 1)].get();
+                host.sendServiceCode(*touched, input.ConsumeIntegral<std::uint32_t>(), input.ConsumeIntegral<std::uint32_t>());
                 break;
             }
             case Step::Click: {
-                auto& gauge = *gauges[input.ConsumeIntegralInRange<std::size_t>(0, gauges.size() - 1)];
+                touched = gauges[input.ConsumeIntegralInRange<std::size_t>(0, gauges.size() - 1)].get();
+                auto& gauge = *touched;
                 host.press(gauge, input.ConsumeIntegralInRange(-4, gauge.width() + 4),
                            input.ConsumeIntegralInRange(-4, gauge.height() + 4));
-                host.runCycles(input.ConsumeIntegralInRange(0, 3));
+                host.runCycles(input.ConsumeIntegralInRange(0, 3), &gauge);
                 host.moveTo(input.ConsumeIntegralInRange(-4, gauge.width() + 4), input.ConsumeIntegralInRange(-4, gauge.height() + 4));
                 if (input.ConsumeBool()) host.release();
                 break;
@@ -171,9 +178,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
         }
-        for (const auto& gauge : gauges) {
-            checkTexts(*gauge);
-            checkModuleStatePictures(*gauge);
+        // Only module code changes what the checks read: the gauge the step ran, if any.
+        if (touched != nullptr) {
+            checkTexts(*touched);
+            checkModuleStatePictures(*touched);
+            touched = nullptr;
         }
     }
     host.release();
