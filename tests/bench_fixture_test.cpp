@@ -222,3 +222,14 @@ TEST_F(Services, NamedVariablesAreRegisteredCheckedReadAndWritten) {
 }
 
 }  // namespace
+
+// A cycle given one gauge updates that gauge alone; the next full cycle updates every gauge.
+TEST_F(Fixture, ACycleOfOneGaugeUpdatesItAlone) {
+    gaugehost::GaugeInstance& other = create("BenchFixture", "Instruments", "other");
+    host.variables().set(kNeedleValue, 20);
+    host.runCycles(1, gauge_);
+    EXPECT_NEAR(element(*gauge_, kTableNeedle).needleAngle, 90, 1e-9);
+    EXPECT_NE(element(other, kTableNeedle).needleAngle, 90);
+    host.runCycles(1);
+    EXPECT_NEAR(element(other, kTableNeedle).needleAngle, 90, 1e-9);
+}
