@@ -17,6 +17,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <regex>
+#include <set>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -370,6 +372,27 @@ TEST_F(ServeTest, AnswersCarryTheHeadersThatForbidFramingThePage) {
         EXPECT_EQ(result->get_header_value("X-Frame-Options"), "DENY") << path;
         EXPECT_NE(result->get_header_value("Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos) << path;
     }
+}
+
+TEST_F(ServeTest, ServesThePageAndEveryFileItNames) {
+    const auto index = client().Get("/");
+    ASSERT_EQ(index->status, 200);
+    EXPECT_EQ(index->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    // Every script and style the page names is served, with the type a browser runs it as; no inline script may run.
+    const std::regex named(R"re((?:src|href)="(/page/[^"]+)")re");
+    std::set<std::string> paths;
+    for (auto match = std::sregex_iterator(index->body.begin(), index->body.end(), named); match != std::sregex_iterator(); ++match)
+        paths.insert((*match)[1]);
+    ASSERT_FALSE(paths.empty());
+    for (const std::string& path : paths) {
+        const auto file = client().Get(path);
+        ASSERT_EQ(file->status, 200) << path;
+        const std::string type = path.ends_with(".js") ? "text/javascript; charset=utf-8" : "text/css; charset=utf-8";
+        EXPECT_EQ(file->get_header_value("Content-Type"), type) << path;
+        EXPECT_FALSE(file->body.empty()) << path;
+    }
+    EXPECT_EQ(index->get_header_value("Content-Security-Policy").find("script-src 'unsafe-inline'"), std::string::npos);
+    EXPECT_EQ(client().Get("/page/nothing.js")->status, 404);
 }
 
 TEST_F(ServeTest, RefusesHeaderFloodsAndBodiesWithoutAStatedLength) {

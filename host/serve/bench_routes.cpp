@@ -111,12 +111,16 @@ Answer answered(const std::map<std::string, Route>& routes, http::verb method, s
 
 std::map<std::string, Route> benchRoutes(BenchSession& session, std::function<void()> tickNow) {
     std::map<std::string, Route> routes;
-    routes["GET /"] = [](const Request&, Answer& answer) {
-        answer.type = "text/html; charset=utf-8";
-        answer.fields.emplace_back("Content-Security-Policy", "default-src 'self'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; "
-                                                              "img-src 'self' data:; frame-ancestors 'none'");
-        answer.body = kServePage;
-    };
+    // The page: index.html at "/", its scripts and styles beside it. Only the page's own files run in it.
+    for (const PageFile& file : pageFiles()) {
+        const std::string path = file.name == "index.html" ? "/" : "/page/" + std::string(file.name);
+        routes["GET " + path] = [&file](const Request&, Answer& answer) {
+            answer.type = std::string(file.type);
+            answer.fields.emplace_back("Content-Security-Policy", "default-src 'self'; style-src 'self' 'unsafe-inline'; "
+                                                                  "img-src 'self' data: blob:; frame-ancestors 'none'");
+            answer.body = file.body;
+        };
+    }
     routes["GET /api/state"] = [&session](const Request& request, Answer& answer) {
         const auto after = request.has("log") ? readWholeNumber(parameter(request, "log")) : std::optional<std::int64_t>(0);
         if (!after || *after < 0) throw RequestError("log: expected a whole number");
