@@ -19,35 +19,16 @@
 #include "support/bench.h"
 #include "support/module_copies.h"
 
+#include "support/run_gaugehost.h"
+
 namespace {
 
 using benchtest::requiredEnvironment;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using gaugehost::testing_support::contains;
+using gaugehost::testing_support::Outcome;
+using gaugehost::testing_support::runGaugehost;
 
-// Runs gaugehost with the arguments (shell words) under the test's environment, `environment`
-// prefixed as `env` arguments.
-Outcome gaugehost(const std::string& arguments, const std::string& environment = {}) {
-    // Of this process alone: the native and sanitizer builds may run the test at once.
-    const auto errors = std::filesystem::path(testing::TempDir()) / ("gaugehost_command_test." + std::to_string(getpid()) + ".err");
-    const std::string command =
-        "env " + environment + " '" + GAUGEHOST_EXECUTABLE + "' " + arguments + " 2>'" + errors.string() + "'";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    char buffer[4096];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.out.append(buffer, read);
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errors);
-    outcome.err.assign(std::istreambuf_iterator<char>(in), {});
-    return outcome;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 struct UsageCase {
     const char* arguments;
@@ -58,7 +39,7 @@ struct UsageCase {
 class UsageError : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageError, ExitsTwoWithTheMessageAndTheUsageLine) {
-    const Outcome outcome = gaugehost(GetParam().arguments);
+    const Outcome outcome = runGaugehost(GetParam().arguments);
     EXPECT_EQ(outcome.status, 2) << outcome.err;
     EXPECT_TRUE(contains(outcome.err, GetParam().complaint)) << outcome.err;
     EXPECT_TRUE(contains(outcome.err, std::string(GetParam().usage) + "\n")) << outcome.err;
@@ -98,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --module-dir takes one folder each time: the scenario files after it are scenario files.
 TEST(GaugehostCommand, ModuleDirTakesOneFolderAUse) {
     const std::string scenarios = requiredEnvironment("GAUGE_SCENARIO_DIR");
-    const Outcome outcome = gaugehost("run --module-dir '" + requiredEnvironment("GAUGE_MODULE_PATH") + "' '" + scenarios +
+    const Outcome outcome = runGaugehost("run --module-dir '" + requiredEnvironment("GAUGE_MODULE_PATH") + "' '" + scenarios +
                                       "/landing_gear.scn' '" + scenarios + "/fuel_avionics.scn'");
     EXPECT_EQ(outcome.status, 0) << outcome.err << outcome.out;
     EXPECT_TRUE(contains(outcome.out, "landing_gear.scn: ")) << outcome.out;
@@ -116,7 +97,7 @@ TEST(GaugehostCommand, GaugesGoesOnWithTheModulesItCanLoad) {
     ASSERT_TRUE(benchtest::scrambleSection(broken, ".dynsym", 1));
     const auto cut = benchtest::copyModule(modules, "VeskarZ3V4", folder, "VeskarZ3V4", "VeskarZ3V4");
     std::filesystem::resize_file(cut, 100);
-    const Outcome outcome = gaugehost("--module-dir '" + folder.string() + "' gauges");
+    const Outcome outcome = runGaugehost("--module-dir '" + folder.string() + "' gauges");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(contains(outcome.out, "VeskarZ3V3       PanelFuel")) << outcome.out;
     EXPECT_TRUE(contains(outcome.out, "VeskarZ3V7       LowVoltVFR")) << outcome.out;
@@ -135,42 +116,42 @@ TEST(GaugehostCommand, ErrorsOfWhatTheCommandFindsExitOneNamingTheNearestNames) 
         {"vars GEAR_EXTENSON", "gaugehost: no host variable matches GEAR_EXTENSON; did you mean GEAR_EXTENSION?"},
     };
     for (const auto& [arguments, message] : cases) {
-        const Outcome outcome = gaugehost(arguments);
+        const Outcome outcome = runGaugehost(arguments);
         EXPECT_EQ(outcome.status, 1) << arguments;
         EXPECT_TRUE(contains(outcome.err, message)) << arguments << ": " << outcome.err;
     }
 }
 
 TEST(GaugehostCommand, VersionAndEachSubcommandsHelpWithItsExample) {
-    const Outcome version = gaugehost("--version");
+    const Outcome version = runGaugehost("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "gaugehost 1.0.0\n");
     for (const char* command : {"gauges", "list", "vars", "run", "render", "panel", "sheet"}) {
-        const Outcome help = gaugehost(std::string(command) + " --help");
+        const Outcome help = runGaugehost(std::string(command) + " --help");
         EXPECT_EQ(help.status, 0) << command;
         EXPECT_TRUE(contains(help.out, std::string("Example: gaugehost ") + command + " ")) << help.out;
     }
-    EXPECT_TRUE(contains(gaugehost("render --help").out, "--cycles INT:INT in [0 - 1000000]=1")) << "the default shown";
+    EXPECT_TRUE(contains(runGaugehost("render --help").out, "--cycles INT:INT in [0 - 1000000]=1")) << "the default shown";
 }
 
 TEST(GaugehostCommand, GlobalOptionsStandBeforeOrAfterTheSubcommand) {
     const std::string fixtures = requiredEnvironment("GAUGE_FIXTURE_PATH");
     for (const std::string& arguments : {"--module-dir '" + fixtures + "' gauges BenchFixture",
                                         "gauges BenchFixture --module-dir '" + fixtures + "'"}) {
-        const Outcome outcome = gaugehost(arguments, "-u GAUGE_MODULE_PATH");
+        const Outcome outcome = runGaugehost(arguments, "-u GAUGE_MODULE_PATH");
         EXPECT_EQ(outcome.status, 0) << arguments << ": " << outcome.err;
         EXPECT_TRUE(contains(outcome.out, "BenchFixture     Instruments")) << outcome.out;
     }
 }
 
 TEST(GaugehostCommand, ModulesBesideTheExecutableWhenNoFolderIsNamed) {
-    const Outcome outcome = gaugehost("gauges", "-u GAUGE_MODULE_PATH");
+    const Outcome outcome = runGaugehost("gauges", "-u GAUGE_MODULE_PATH");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_TRUE(contains(outcome.out, "VeskarZ3V5       GearPos")) << outcome.out;
 }
 
 TEST(GaugehostCommand, DashWritesThePngToStandardOutput) {
-    const Outcome outcome = gaugehost("render 'VeskarZ3V5!GearPos' -o -");
+    const Outcome outcome = runGaugehost("render 'VeskarZ3V5!GearPos' -o -");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     ASSERT_GT(outcome.out.size(), 24u);
     EXPECT_EQ(outcome.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
@@ -188,33 +169,33 @@ TEST(GaugehostCommand, DashWritesThePngToStandardOutput) {
 // host's gear handle stays down and the picture is that of a parked aircraft.
 TEST(GaugehostCommand, ModelAnswersTheClicksBeforeTheDrawing) {
     const std::string raiseTheGear = "render 'VeskarZ3V5!GearPos' --press 367,100 --cycles 30 -o -";
-    const Outcome parked = gaugehost(raiseTheGear);
-    const Outcome modelled = gaugehost(raiseTheGear + " --model");
-    const Outcome leverUp = gaugehost("render 'VeskarZ3V5!GearPos' --set GEAR_HANDLE_POSITION=0 -o -");
+    const Outcome parked = runGaugehost(raiseTheGear);
+    const Outcome modelled = runGaugehost(raiseTheGear + " --model");
+    const Outcome leverUp = runGaugehost("render 'VeskarZ3V5!GearPos' --set GEAR_HANDLE_POSITION=0 -o -");
     ASSERT_EQ(modelled.status, 0) << modelled.err;
     EXPECT_NE(modelled.out, parked.out);
-    EXPECT_EQ(parked.out, gaugehost("render 'VeskarZ3V5!GearPos' -o -").out) << "without the model the click moves nothing";
+    EXPECT_EQ(parked.out, runGaugehost("render 'VeskarZ3V5!GearPos' -o -").out) << "without the model the click moves nothing";
     EXPECT_NE(leverUp.out, parked.out);
 }
 
 TEST(GaugehostCommand, VarsListsTheMatchingHostVariablesWithFormUnitDefaultAndRole) {
-    const Outcome outcome = gaugehost("vars 'com1*frequency'");
+    const Outcome outcome = runGaugehost("vars 'com1*frequency'");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_TRUE(contains(outcome.out, "COM1_ACTIVE_FREQUENCY            0x17    BCD         BCD frequency          0x2250     COM1 active"))
         << outcome.out;
     EXPECT_TRUE(contains(outcome.out, "COM1_STANDBY_FREQUENCY")) << outcome.out;
     EXPECT_FALSE(contains(outcome.out, "NAV1_")) << outcome.out;
-    EXPECT_TRUE(contains(gaugehost("vars EXTENSION").out, "GEAR_EXTENSION ")) << "a part of the name";
+    EXPECT_TRUE(contains(runGaugehost("vars EXTENSION").out, "GEAR_EXTENSION ")) << "a part of the name";
 }
 
 TEST(GaugehostCommand, ListPrintsNamesBesideNumbers) {
-    const Outcome text = gaugehost("list VeskarZ3VRadios");
+    const Outcome text = runGaugehost("list VeskarZ3VRadios");
     EXPECT_EQ(text.status, 0) << text.err;
     for (const char* named : {"cursor=up-arrow(1) flags=click-repeat(0x20200000) keyEvent=TRANSPONDER_THOUSANDS_UP(0x10073)",
                               "cursor=none(-1)", "cursor=hand(5) flags=click(0x20000000)"}) {
         EXPECT_TRUE(contains(text.out, named)) << named;
     }
-    const Outcome json = gaugehost("list veskarz3vradios --json");
+    const Outcome json = runGaugehost("list veskarz3vradios --json");
     EXPECT_TRUE(contains(json.out, "\"keyEventName\": \"TRANSPONDER_THOUSANDS_UP\"")) << "a module name in any case";
     EXPECT_TRUE(contains(json.out, "\"cursorName\": \"up-arrow\""));
 }
@@ -264,7 +245,7 @@ TEST(GaugehostRun, CountsEachFileWritesJUnitAndPutsSnapshotsInTheFolderGiven) {
     const auto scenario = folder / "draw.scn";
     std::ofstream(scenario) << "load VeskarZ3V5\ngauge gear = VeskarZ3V5!GearPos\nexpect picture gear 4 = none\n"
                                "snapshot gear \"gear.png\"\n";
-    const Outcome outcome = gaugehost("run -v --junit '" + (folder / "report.xml").string() + "' --out-dir '" +
+    const Outcome outcome = runGaugehost("run -v --junit '" + (folder / "report.xml").string() + "' --out-dir '" +
                                       (folder / "out").string() + "' '" + scenario.string() + "'");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, scenario.string() + ":3:8: holds: picture none on gear element 4\n" + scenario.string() +
@@ -284,7 +265,7 @@ TEST(GaugehostRun, ABrokenPictureFailsWithItsDiffReportAndPage) {
     std::filesystem::remove_all(folder);
     const auto scenario = std::filesystem::path(GAUGE_SOURCE_DIR) / "tests" / "fixtures" / "broken_picture.scn";
     const auto actual = folder / "broken_picture.actual.png", diff = folder / "broken_picture.diff.png";
-    const Outcome outcome = gaugehost("run --out-dir '" + folder.string() + "' --html '" + (folder / "report.html").string() +
+    const Outcome outcome = runGaugehost("run --out-dir '" + folder.string() + "' --html '" + (folder / "report.html").string() +
                                       "' --junit '" + (folder / "report.xml").string() + "' '" + scenario.string() +
                                       "' --module-dir '" + requiredEnvironment("GAUGE_FIXTURE_PATH") + "'");
     EXPECT_EQ(outcome.status, 1) << outcome.err;
@@ -322,7 +303,7 @@ TEST(GaugehostRun, ABrokenPictureWithoutAnOutputFolderWritesBesideTheProgram) {
     const auto actual = failed / "broken_picture.actual.png", diff = failed / "broken_picture.diff.png";
     std::filesystem::remove(actual);
     std::filesystem::remove(diff);
-    const Outcome outcome = gaugehost("run '" + (folder / "broken_picture.scn").string() + "' --module-dir '" +
+    const Outcome outcome = runGaugehost("run '" + (folder / "broken_picture.scn").string() + "' --module-dir '" +
                                       requiredEnvironment("GAUGE_FIXTURE_PATH") + "'");
     EXPECT_EQ(outcome.status, 1) << outcome.err;
     EXPECT_TRUE(contains(outcome.out, "; wrote " + actual.string() + " and " + diff.string() + "\n")) << outcome.out;
@@ -343,18 +324,18 @@ TEST(GaugehostRun, UpdateImagesWritesWhatIsMissingOrDiffers) {
     std::filesystem::copy_file(fixtures / "broken_picture.scn", folder / "look.scn");
     const auto picture = folder / "broken_picture.png";
     const std::string run = "run '" + (folder / "look.scn").string() + "' --module-dir '" + requiredEnvironment("GAUGE_FIXTURE_PATH") + "'";
-    Outcome outcome = gaugehost(run + " --update-images");
+    Outcome outcome = runGaugehost(run + " --update-images");
     EXPECT_EQ(outcome.status, 0) << outcome.out;
     EXPECT_TRUE(contains(outcome.out, ":7:8: wrote " + picture.string() + " (there was none)\n")) << outcome.out;
-    EXPECT_EQ(gaugehost(run).status, 0);
-    EXPECT_FALSE(contains(gaugehost(run + " --update-images").out, "wrote")) << "a picture that holds stays";
+    EXPECT_EQ(runGaugehost(run).status, 0);
+    EXPECT_FALSE(contains(runGaugehost(run + " --update-images").out, "wrote")) << "a picture that holds stays";
 
     std::filesystem::copy_file(fixtures / "broken_picture.png", picture, std::filesystem::copy_options::overwrite_existing);
-    EXPECT_EQ(gaugehost(run).status, 1);
-    outcome = gaugehost(run + " --update-images");
+    EXPECT_EQ(runGaugehost(run).status, 1);
+    outcome = runGaugehost(run + " --update-images");
     EXPECT_EQ(outcome.status, 0) << outcome.out;
     EXPECT_TRUE(contains(outcome.out, "wrote " + picture.string() + " (12 pixels differ by up to 128 levels")) << outcome.out;
-    EXPECT_EQ(gaugehost(run).status, 0);
+    EXPECT_EQ(runGaugehost(run).status, 0);
     std::filesystem::remove_all(folder);
 }
 
@@ -370,19 +351,19 @@ TEST(GaugehostPanel, CompareHoldsEveryWindowAgainstItsPicture) {
     const auto pictures = folder / "pictures";
     const std::string compare = "panel '" + (folder / "panel.cfg").string() + "' --compare '" + pictures.string() +
                                 "' --module-dir '" + requiredEnvironment("GAUGE_FIXTURE_PATH") + "'";
-    Outcome outcome = gaugehost(compare);
+    Outcome outcome = runGaugehost(compare);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(contains(outcome.out, (pictures / "panel-7.png").string() + ": no picture " + (pictures / "panel-7.png").string())) << outcome.out;
-    outcome = gaugehost(compare + " --update");
+    outcome = runGaugehost(compare + " --update");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_TRUE(contains(outcome.out, "wrote " + (pictures / "panel-8.png").string() + " (there was none)")) << outcome.out;
-    outcome = gaugehost(compare);
+    outcome = runGaugehost(compare);
     EXPECT_EQ(outcome.status, 0) << outcome.out;
     EXPECT_TRUE(contains(outcome.out, "2 of 2 windows match")) << outcome.out;
 
     std::filesystem::copy_file(std::filesystem::path(GAUGE_SOURCE_DIR) / "tests" / "fixtures" / "broken_picture.png", pictures / "panel-7.png",
                                std::filesystem::copy_options::overwrite_existing);
-    outcome = gaugehost(compare + " --out-dir '" + (folder / "out").string() + "'");
+    outcome = runGaugehost(compare + " --out-dir '" + (folder / "out").string() + "'");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(contains(outcome.out, (pictures / "panel-7.png").string() + ": 12 pixels differ by up to 128 levels, within x 20 to 23, y 30 to 32"))
         << outcome.out;
@@ -390,17 +371,17 @@ TEST(GaugehostPanel, CompareHoldsEveryWindowAgainstItsPicture) {
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "out" / "panel-7.diff.png"));
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "out" / "panel-7.actual.png"));
     EXPECT_FALSE(std::filesystem::exists(folder / "out" / "panel-8.actual.png"));
-    EXPECT_EQ(gaugehost(compare).status, 1);
+    EXPECT_EQ(runGaugehost(compare).status, 1);
     EXPECT_TRUE(std::filesystem::is_regular_file(pictures / "panel-7.diff.png"));
 
-    outcome = gaugehost("panel '" + (folder / "panel.cfg").string() + "' --update --out-dir x");
+    outcome = runGaugehost("panel '" + (folder / "panel.cfg").string() + "' --update --out-dir x");
     EXPECT_EQ(outcome.status, 2);
     EXPECT_TRUE(contains(outcome.err, "--update requires --compare")) << outcome.err;
     std::filesystem::remove_all(folder);
 }
 
 TEST(GaugehostRun, ADeviceIsRefusedUnread) {
-    const Outcome outcome = gaugehost("run /dev/zero");
+    const Outcome outcome = runGaugehost("run /dev/zero");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "/dev/zero: not a scenario file (not a regular file)\n/dev/zero: 0 passed, 1 failed\n0 passed, 1 failed\n");
 }

@@ -17,29 +17,14 @@
 
 #include "art/bitmap_writer.h"
 
+#include "support/run_gaugehost.h"
+
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using gaugehost::testing_support::contains;
+using gaugehost::testing_support::Outcome;
+using gaugehost::testing_support::runGaugehost;
 
-Outcome gaugehost(const std::string& arguments) {
-    const auto errors = std::filesystem::path(testing::TempDir()) / ("panel_check_test." + std::to_string(getpid()) + ".err");
-    const std::string command = "'" + std::string(GAUGEHOST_EXECUTABLE) + "' " + arguments + " 2>'" + errors.string() + "'";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    char buffer[4096];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.out.append(buffer, read);
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errors);
-    outcome.err.assign(std::istreambuf_iterator<char>(in), {});
-    return outcome;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // A clean configuration: the gear panel's window area toggles window 1011, which the second
 // window is, and every window has a title. Each case replaces whole lines, so the lines keep their
@@ -94,7 +79,7 @@ class PlantedMistakes : public testing::TestWithParam<PlantedMistake> {};
 TEST_P(PlantedMistakes, AreFoundAloneAtTheirLineAndExitOne) {
     const PlantedMistake& mistake = GetParam();
     const auto config = writeConfig(mistake.name, mistake.replaced);
-    const Outcome outcome = gaugehost("check '" + config.string() + "' --json");
+    const Outcome outcome = runGaugehost("check '" + config.string() + "' --json");
     ASSERT_EQ(outcome.status, 1) << outcome.out << outcome.err;
     const auto report = nlohmann::json::parse(outcome.out);
     ASSERT_EQ(report["findings"].size(), 1u) << outcome.out;
@@ -105,7 +90,7 @@ TEST_P(PlantedMistakes, AreFoundAloneAtTheirLineAndExitOne) {
     EXPECT_TRUE(contains(finding["message"].get<std::string>(), mistake.says)) << finding["message"];
 
     // As text: file and line first, as compilers write them.
-    const Outcome text = gaugehost("check '" + config.string() + "'");
+    const Outcome text = runGaugehost("check '" + config.string() + "'");
     EXPECT_EQ(text.status, 1);
     EXPECT_TRUE(contains(text.out, config.string() + ":" + std::to_string(mistake.line) + ": error: ")) << text.out;
 }
@@ -150,7 +135,7 @@ TEST(GaugehostCheck, WindowsTheStartUpSequenceOpensAreHeldAgainstTheDeclaredOnes
             << (i == 0 ? "gauge00=VeskarZ3V2!OpenPanel, 0, 0, 10\n" : "gauge00=VeskarZ3V7!LowVolt, 0, 0, 40\n");
     }
     out.close();
-    const Outcome outcome = gaugehost("check '" + (folder / "panel.cfg").string() + "' --json");
+    const Outcome outcome = runGaugehost("check '" + (folder / "panel.cfg").string() + "' --json");
     EXPECT_EQ(outcome.status, 1) << outcome.err;
     const auto report = nlohmann::json::parse(outcome.out);
     ASSERT_EQ(report["findings"].size(), 1u) << outcome.out;
@@ -162,43 +147,43 @@ TEST(GaugehostCheck, WindowsTheStartUpSequenceOpensAreHeldAgainstTheDeclaredOnes
 }
 
 TEST(GaugehostCheck, TheCleanConfigurationHasNoFindings) {
-    const Outcome outcome = gaugehost("check '" + writeConfig("clean", {}).string() + "'");
+    const Outcome outcome = runGaugehost("check '" + writeConfig("clean", {}).string() + "'");
     EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
     EXPECT_TRUE(contains(outcome.out, "no findings")) << outcome.out;
 }
 
 TEST(GaugehostCheck, WhatPanelOnlyWarnsOfCountsUnderStrict) {
     const auto config = writeConfig("warning", {{8, "visible=1 ; shown at start"}});
-    const Outcome lenient = gaugehost("check '" + config.string() + "' --json");
+    const Outcome lenient = runGaugehost("check '" + config.string() + "' --json");
     EXPECT_EQ(lenient.status, 0) << lenient.out;
     const auto report = nlohmann::json::parse(lenient.out);
     ASSERT_EQ(report["findings"].size(), 1u);
     EXPECT_EQ(report["findings"][0]["line"], 8);
     EXPECT_EQ(report["findings"][0]["severity"], "warning");
-    const Outcome strict = gaugehost("check '" + config.string() + "' --strict");
+    const Outcome strict = runGaugehost("check '" + config.string() + "' --strict");
     EXPECT_EQ(strict.status, 1) << strict.out;
     EXPECT_TRUE(contains(strict.out, config.string() + ":8: error: ")) << strict.out;
 }
 
 TEST(GaugehostCheck, AModuleTheSimulatorProvidesIsNotLookedFor) {
     const auto config = writeConfig("known", {{10, "gauge01=Attitude!Horizon, 200, 10, 100"}});
-    EXPECT_EQ(gaugehost("check '" + config.string() + "'").status, 1);
-    const Outcome known = gaugehost("check '" + config.string() + "' --known-module attitude");
+    EXPECT_EQ(runGaugehost("check '" + config.string() + "'").status, 1);
+    const Outcome known = runGaugehost("check '" + config.string() + "' --known-module attitude");
     EXPECT_EQ(known.status, 0) << known.out;
 }
 
 TEST(GaugehostCheck, TheAircraftsOwnConfigurationIsClean) {
-    const Outcome outcome = gaugehost("check '" GAUGE_SOURCE_DIR "/modules/panel.cfg' --strict");
+    const Outcome outcome = runGaugehost("check '" GAUGE_SOURCE_DIR "/modules/panel.cfg' --strict");
     EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
     EXPECT_TRUE(contains(outcome.out, "no findings")) << outcome.out;
 }
 
 TEST(GaugehostCheck, WhatCannotBeFollowedExitsTwo) {
-    EXPECT_EQ(gaugehost("check").status, 2);
-    EXPECT_EQ(gaugehost("check /nonexistent/panel.cfg").status, 2);
+    EXPECT_EQ(runGaugehost("check").status, 2);
+    EXPECT_EQ(runGaugehost("check /nonexistent/panel.cfg").status, 2);
     const auto folder = folderFor("no_window");
     std::ofstream(folder / "panel.cfg") << "[Views]\nx=1\n";
-    const Outcome outcome = gaugehost("check '" + (folder / "panel.cfg").string() + "'");
+    const Outcome outcome = runGaugehost("check '" + (folder / "panel.cfg").string() + "'");
     EXPECT_EQ(outcome.status, 2);
     EXPECT_TRUE(contains(outcome.err, "has no [WindowNN] or [VcockpitNN] section")) << outcome.err;
 }

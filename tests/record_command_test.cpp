@@ -20,32 +20,17 @@
 #include "render/png_file.h"
 #include "picture_check/image_compare.h"
 
+#include "support/run_gaugehost.h"
+
 namespace {
 
 using gaugehost::render::Image;
 using gaugehost::render::Rgba;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using gaugehost::testing_support::contains;
+using gaugehost::testing_support::Outcome;
+using gaugehost::testing_support::runGaugehost;
 
-Outcome gaugehost(const std::string& arguments) {
-    const auto errors = std::filesystem::path(testing::TempDir()) / ("record_command_test." + std::to_string(getpid()) + ".err");
-    const std::string command = "'" + std::string(GAUGEHOST_EXECUTABLE) + "' " + arguments + " 2>'" + errors.string() + "'";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    char buffer[4096];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.out.append(buffer, read);
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errors);
-    outcome.err.assign(std::istreambuf_iterator<char>(in), {});
-    return outcome;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::filesystem::path folderFor(const std::string& name) {
     const auto folder = std::filesystem::path(testing::TempDir()) / ("record_" + name + "_" + std::to_string(getpid()));
@@ -114,7 +99,7 @@ TEST(GaugehostRecord, EachCycleIsAFrameAtEighteenASecondMatchingTheStills) {
     const auto folder = folderFor("gear");
     std::ofstream(folder / "gear.scn") << kGearScenario;
     const auto file = folder / "gear.webp";
-    const Outcome outcome = gaugehost("record '" + (folder / "gear.scn").string() + "' --gauge gear -o '" + file.string() + "'");
+    const Outcome outcome = runGaugehost("record '" + (folder / "gear.scn").string() + "' --gauge gear -o '" + file.string() + "'");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_TRUE(contains(outcome.out, "23 frames in 1.28 s")) << outcome.out;
 
@@ -170,7 +155,7 @@ TEST(GaugehostRecord, SpeedFromToAndCaptionsShapeTheFrames) {
     std::ofstream(folder / "gear.scn") << kGearScenario;
     const auto file = folder / "gear.webp";
     // Lines 6 to 7: the click and its 20 cycles, played twice as fast, half the size, captioned.
-    const Outcome outcome = gaugehost("record '" + (folder / "gear.scn").string() + "' --gauge gear --from 6 --to 7 --speed 2 " +
+    const Outcome outcome = runGaugehost("record '" + (folder / "gear.scn").string() + "' --gauge gear --from 6 --to 7 --speed 2 " +
                                       "--scale 0.5 --captions -o '" + file.string() + "'");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const Decoded decoded = decode(file);
@@ -191,7 +176,7 @@ TEST(GaugehostRecord, TheMainPanelByDefaultWithTheScenariosGaugesInTheirPlaces) 
     const auto folder = folderFor("window");
     std::ofstream(folder / "gear.scn") << kGearScenario;
     const auto file = folder / "panel.webp";
-    const Outcome outcome = gaugehost("record '" + (folder / "gear.scn").string() + "' -o '" + file.string() + "'");
+    const Outcome outcome = runGaugehost("record '" + (folder / "gear.scn").string() + "' -o '" + file.string() + "'");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const Decoded decoded = decode(file);
     ASSERT_FALSE(decoded.frames.empty());
@@ -222,7 +207,7 @@ TEST_P(RecordRefusal, SaysWhyAndLeavesNoFile) {
     const auto file = folder / "out.webp";
     std::string arguments = GetParam().arguments;
     arguments.replace(arguments.find("OUT"), 3, "'" + file.string() + "'");
-    const Outcome outcome = gaugehost("record '" + (folder / "s.scn").string() + "' " + arguments);
+    const Outcome outcome = runGaugehost("record '" + (folder / "s.scn").string() + "' " + arguments);
     EXPECT_EQ(outcome.status, 1) << outcome.out;
     EXPECT_TRUE(contains(outcome.err, GetParam().says)) << outcome.err;
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -249,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GaugehostRecord, AFileThatCannotBeWrittenIsRefusedBeforeTheRun) {
     const auto folder = folderFor("unwritable");
     std::ofstream(folder / "gear.scn") << kGearScenario;
-    const Outcome outcome = gaugehost("record '" + (folder / "gear.scn").string() + "' --gauge gear -o '" +
+    const Outcome outcome = runGaugehost("record '" + (folder / "gear.scn").string() + "' --gauge gear -o '" +
                                       (folder / "missing" / "gear.webp").string() + "'");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(contains(outcome.err, "cannot write " + (folder / "missing" / "gear.webp").string())) << outcome.err;
