@@ -50,7 +50,7 @@ export async function gaugePoint(page, placed, x, y) {
 }
 
 // Until the canvas's pixels in the gauge's background box change: a watcher in the page, started
-// before the action and resolved with the milliseconds from `start` (the page's clock).
+// before the action and resolved with the page's time of the first frame that shows the change.
 export function watchPixels(page, placed, x, y, width, height) {
   return page.evaluate((placed, x, y, width, height) => {
     const canvas = document.getElementById("window-Window00");
@@ -59,7 +59,8 @@ export function watchPixels(page, placed, x, y, width, height) {
                                                             Math.ceil(width * sx), Math.ceil(height * sy)).data.join();
     const before = read();
     window.pixelsChanged = new Promise((resolve) => {
-      const look = () => (read() !== before ? resolve(performance.now()) : requestAnimationFrame(look));
+      // Resolved with the time of the frame that first shows the change.
+      const look = (frame) => (read() !== before ? resolve(frame) : requestAnimationFrame(look));
       requestAnimationFrame(look);
     });
   }, placed, x, y, width, height);

@@ -1,5 +1,5 @@
 // How fast the live bench is in headless Chromium, set against its goals: a click on the COM
-// transfer button until the canvas shows the swap, new pictures a second while a knob is held at
+// transfer button, from the press until the frame in which the canvas shows the swap, new pictures a second while a knob is held at
 // x1, and the clock's cycles a second at x64 with the page open. Run by `make bench`; the same
 // environment as the page test.
 import { startBench, launchBrowser, gaugePoint, watchPixels } from "./live_bench.mjs";
@@ -30,9 +30,14 @@ try {
   const times = [], breakdowns = [];
   for (let i = 0; i < clicks; ++i) {
     await watchPixels(page, radio, 25, 30, 80, 25);
-    const start = await page.evaluate(() => { window.lastClickTimes = null; return performance.now(); });
-    await page.mouse.click(button.x, button.y);
-    times.push(await page.evaluate(() => window.pixelsChanged) - start);
+    // From the press as the page received it (the event's own time stamp) to the frame that shows
+    // the swap: what the person clicking feels, without the driver's own round trips.
+    await page.evaluate(() => {
+      window.lastClickTimes = null;
+      window.pressed = new Promise((resolve) => addEventListener("mousedown", (event) => resolve(event.timeStamp), { capture: true, once: true }));
+    });
+    await page.mouse.click(button.x, button.y, { delay: 100 });  // as people click: press, a tenth of a second, release
+    times.push(await page.evaluate(async () => (await window.pixelsChanged) - (await window.pressed)));
     breakdowns.push(await page.evaluate(() => window.lastClickTimes));
     await new Promise((resolve) => setTimeout(resolve, 300 + 37 * i));  // clicks at no fixed phase of the clock
   }
