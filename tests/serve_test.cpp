@@ -1180,6 +1180,50 @@ TEST_F(BenchReload, ANewCopyThatFailsFallsBackToTheLastWithTheSession) {
     EXPECT_EQ(std::distance(fs::directory_iterator(session_->copiesFolder()), fs::directory_iterator()), 1) << "the failed copy is gone";
 }
 
+// A rebuild that loads but has lost what the session clicked (here the whole module is gone) cannot
+// replay it: the new modules start afresh, the user is told why, and putting the module back loads it.
+TEST_F(BenchReload, ASessionThatCannotBeReplayedOnTheNewModulesStartsAfreshAndSaysWhy) {
+    const std::size_t gauges = gaugeCount();
+    // A press and release on the gear lever of the main panel, a gauge of the module about to go.
+    std::string section;
+    json lever;
+    const json state = session_->state(0);
+    for (const auto& window : state["windows"]) {
+        for (const auto& gauge : window["gauges"]) {
+            if (window["open"] == true && gauge["name"] == "VeskarZ3V5!GearPos") section = window["section"], lever = gauge;
+        }
+        if (!section.empty()) break;
+    }
+    ASSERT_FALSE(section.empty());
+    const int x = lever["x"].get<int>() + lever["width"].get<int>() / 2, y = lever["y"].get<int>() + lever["height"].get<int>() / 2;
+    session_->setVariable("INDICATED_AIRSPEED", "101");
+    session_->mouse(section, "press", x, y, std::nullopt);
+    session_->mouse(section, "release", x, y, std::nullopt);
+    ASSERT_NE(session_->scenario().find("VeskarZ3V5"), std::string::npos) << "the session clicked the lever";
+
+    const fs::path moved = modules_.path / "VeskarZ3V5.saved";
+    fs::rename(module_, moved);
+    auto before = lastLogId();
+    EXPECT_NO_THROW(reloadFully());
+    auto texts = said(before);
+    ASSERT_FALSE(texts.empty());
+    const auto afresh = std::ranges::find_if(texts, [](const std::string& text) { return text.find("could not be replayed") != std::string::npos; });
+    ASSERT_NE(afresh, texts.end()) << texts[0];
+    EXPECT_NE(afresh->find("they started afresh"), std::string::npos) << *afresh;
+    EXPECT_NE(afresh->find("Window00.gauge39"), std::string::npos) << "names the gauge it lost: " << *afresh;
+    EXPECT_EQ(afresh->find(session_->copiesFolder().string()), std::string::npos) << "the user's files, not the bench's copy: " << *afresh;
+    EXPECT_LT(gaugeCount(), gauges) << "the module's gauges are gone with it";
+    EXPECT_EQ(session_->scenario().find("INDICATED_AIRSPEED 101"), std::string::npos) << "afresh: the old session is not kept half-replayed";
+
+    fs::rename(moved, module_);
+    before = lastLogId();
+    reloadFully();
+    texts = said(before);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.back().find("the panel was reloaded"), std::string::npos) << texts.back();
+    EXPECT_EQ(gaugeCount(), gauges);
+}
+
 // What stands in place of a module file or a picture and is not a file fails the reload by its name,
 // before anything is switched: the running panel, its copy and its gauges stay.
 TEST_F(BenchReload, WhatIsNotAFileFailsTheReloadByNameAndLeavesThePanelRunning) {
