@@ -16,6 +16,10 @@ export function startBench(environment = {}) {
   const command = [env("GAUGEHOST"), "serve", env("PANEL_CONFIG"), "--port", "0"];
   if (process.env.GAUGEHOST_RUNNER) command.unshift(process.env.GAUGEHOST_RUNNER);
   const bench = spawn(command[0], command.slice(1), { stdio: ["ignore", "pipe", "inherit"], env: { ...process.env, ...environment } });
+  // The bench ends with the script however the script ends: a failed launch's exit, an exception
+  // in a `finally`, or a signal from the test runner.
+  process.on("exit", () => bench.kill());
+  for (const signal of ["SIGINT", "SIGTERM"]) process.once(signal, () => { bench.kill(); process.exit(128 + (signal === "SIGINT" ? 2 : 15)); });
   return new Promise((resolve, reject) => {
     let text = "";
     bench.stdout.on("data", (chunk) => {
