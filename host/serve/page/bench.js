@@ -78,17 +78,21 @@ function paint(message, bytes) {
   }
   canvas.dataset.version = message.version;
   ++pictures;
-  if (clicks && changed) {
-    clickMilliseconds = performance.now() - clickAt;
-    // Where the click's time went, for the measurement: the session's part, then the page's.
-    window.lastClickTimes = { ...(message.click || {}), arrived: arrived - clickAt, painted: clickMilliseconds };
-    clickAt = null;
-    clickDrawnUntil = null;
-    showStatus();
-  } else if (clickDrawnUntil !== null && arrived > clickDrawnUntil) {
+  if (clicks && changed) clickShown(message.click, arrived);
+  else if (clickDrawnUntil !== null && arrived > clickDrawnUntil) {
     clickAt = null;
     clickDrawnUntil = null;
   }
+}
+
+// The click's pixels are on the page: its time is measured.
+function clickShown(times, arrived) {
+  clickMilliseconds = performance.now() - clickAt;
+  // Where the click's time went, for the measurement: the session's part, then the page's.
+  window.lastClickTimes = { ...(times || {}), arrived: arrived - clickAt, painted: clickMilliseconds };
+  clickAt = null;
+  clickDrawnUntil = null;
+  showStatus();
 }
 
 setInterval(() => { picturesPerSecond = pictures; pictures = 0; showStatus(); }, 1000);
@@ -288,7 +292,10 @@ function showState(message) {
     const entry = shown.get(section);
     if (!entry) continue;
     if (open && !entry.placed && !entry.box.classList.contains("docked")) { place(entry.box, entry.window); entry.placed = true; }
+    // A window the click opened shows at once the pixels it was last painted with.
+    const appears = open && entry.box.classList.contains("hidden") && entry.canvas.dataset.version !== undefined;
     entry.box.classList.toggle("hidden", !open);
+    if (appears && clickAt !== null) clickShown(null, performance.now());
     const toggle = $("toggle-" + section);
     if (toggle) {
       toggle.classList.toggle("open", open);

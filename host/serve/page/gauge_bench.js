@@ -45,9 +45,14 @@ function layoutChanged(windows) {
 
 function searchGauges() {
   const words = $("gauge-search").value.trim().toLowerCase().split(/\s+/).filter(Boolean);
-  for (const item of $("gauge-list").querySelectorAll("button")) {
+  let heading = null, any = false;
+  const close = () => { if (heading) heading.style.display = any ? "" : "none"; };
+  for (const item of $("gauge-list").children) {
+    if (item.className === "heading") { close(); heading = item; any = false; continue; }
     item.style.display = words.every((word) => item.dataset.search.includes(word)) ? "" : "none";
+    any = any || item.style.display === "";
   }
+  close();
 }
 
 // The gauge drawn topmost under a window point, areas or not.
