@@ -2,10 +2,12 @@
 const $ = (id) => document.getElementById(id);
 const shown = new Map();   // section -> {window, box, canvas, context}
 let page = null, state = { paused: false, speed: 1 }, editing = false;
-// The last click: when it was made, and how long until pixels it changed were painted. The bench
-// marks the first picture drawn after the click's cycle; a click whose pictures change no pixel (or
-// that drew nothing) is not measured, so no later, unrelated change is taken for it.
-let clickAt = null, clickMilliseconds = null, clickDrawnUntil = null, pictures = 0, picturesPerSecond = 0;
+// The last click: when it was made, and how long until pixels it changed were painted: pixels of
+// the drawing the bench marks as the first after the click's cycle (in any window, a window it
+// opened included), or pixels of the clicked gauge's box within kClickSeen of the click. A click
+// that changes no pixel in that time is not measured, so no later, unrelated change is taken for it.
+const kClickSeen = 1000;
+let clickAt = null, clickBox = null, clickMilliseconds = null, clickDrawnUntil = null, pictures = 0, picturesPerSecond = 0;
 
 function showError(text) { $("error").textContent = text; }
 
@@ -62,14 +64,17 @@ function paint(message, bytes) {
     canvas.height = message.height;
     fitMain();
   }
+  if (clickAt !== null && arrived - clickAt > kClickSeen) clickAt = clickDrawnUntil = null;
   // The click's pictures: the one the bench marks, and the others of the same drawing just after it.
   if (message.click && clickAt !== null) clickDrawnUntil = arrived + 50;
-  const clicks = clickAt !== null && clickDrawnUntil !== null && arrived <= clickDrawnUntil;
+  const clickDrawing = clickAt !== null && clickDrawnUntil !== null && arrived <= clickDrawnUntil;
+  const inClickBox = (x, y, width, height) => clickAt !== null && clickBox !== null && clickBox.section === message.window &&
+    x < clickBox.x + clickBox.width && y < clickBox.y + clickBox.height && x + width > clickBox.x && y + height > clickBox.y;
   let offset = 0, changed = false;
   for (const [x, y, width, height] of message.rectangles) {
     const length = width * height * 4;
     const fresh = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset + offset, length);
-    if (clicks && !changed) {
+    if (!changed && (clickDrawing || inClickBox(x, y, width, height))) {
       const before = entry.context.getImageData(x, y, width, height).data;
       changed = before.some((value, i) => value !== fresh[i]);
     }
@@ -78,11 +83,7 @@ function paint(message, bytes) {
   }
   canvas.dataset.version = message.version;
   ++pictures;
-  if (clicks && changed) clickShown(message.click, arrived);
-  else if (clickDrawnUntil !== null && arrived > clickDrawnUntil) {
-    clickAt = null;
-    clickDrawnUntil = null;
-  }
+  if (changed) clickShown(message.click, arrived);
 }
 
 // The click's pixels are on the page: its time is measured.
@@ -137,6 +138,11 @@ function attachMouse(canvas, section) {
     pressedOn = { canvas, section };
     clickAt = performance.now();
     clickDrawnUntil = null;
+    // The box of the gauge pressed, topmost first, in window pixels.
+    const point = pointOf(canvas, event);
+    clickBox = [...shown.get(section).window.gauges].reverse().find((g) =>
+      point.x >= g.x && point.y >= g.y && point.x < g.x + g.width && point.y < g.y + g.height) || null;
+    if (clickBox) clickBox = { section, ...clickBox };
     const params = { window: section, action: "press", ...pointOf(canvas, event) };
     if (page !== null) params.page = page;
     postMouse(params);
