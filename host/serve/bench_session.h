@@ -7,8 +7,8 @@
 // applied between cycles, everything the gauges produce logged with its tick, and the session's
 // steps recorded, so that they can be written out as a scenario and replayed on rebuilt modules.
 // Its parts, a file each: the running bench and its reload (bench_session.cpp), the pages'
-// pictures and streams (bench_pages.cpp), the inspector's values as JSON (bench_inspector.cpp) and
-// the failures (bench_failures.cpp).
+// pictures and streams (bench_pages.cpp), the inspector's values as JSON (bench_inspector.cpp),
+// the failures (bench_failures.cpp) and one gauge looked at alone (bench_gauge.cpp).
 #pragma once
 
 #include <atomic>

@@ -19,7 +19,11 @@ import { env, startBench, launchBrowser } from "./live_bench.mjs";
 // What each gauge's elements bind, as `gaugehost list --json` lists them.
 const listed = new Map();
 function elementSources(module, gauge) {
-  if (!listed.has(module)) listed.set(module, JSON.parse(execFileSync(env("GAUGEHOST"), ["list", module, "--json"], { encoding: "utf8" })));
+  if (!listed.has(module)) {
+    const command = [env("GAUGEHOST"), "list", module, "--json"];
+    if (process.env.GAUGEHOST_RUNNER) command.unshift(process.env.GAUGEHOST_RUNNER);
+    listed.set(module, JSON.parse(execFileSync(command[0], command.slice(1), { encoding: "utf8" })));
+  }
   const found = listed.get(module).gauges.find((g) => g.name === gauge);
   assert.ok(found, `gaugehost list ${module} has ${gauge}`);
   return found.elements.flatMap((element) => (element.sources || []).map((source) => source.name));
