@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -775,6 +776,42 @@ TEST_F(ServeTest, ClicksOnAClosedWindowAreRefused) {
     const auto result = post("/api/mouse", {{"window", gear}, {"action", "press"}, {"x", "10"}, {"y", "10"}});
     EXPECT_EQ(result->status, 400);
     EXPECT_NE(result->body.find("closed"), std::string::npos) << result->body;
+}
+
+// The gauge bench reaches a gauge of a closed window: its picture alone, what it reads, and a click
+// on it by its own pixels, which runs its mouse function and notes what that looked up.
+TEST_F(ServeTest, TheGaugeBenchDrawsClicksAndDescribesAGaugeOfAClosedWindow) {
+    ASSERT_EQ(post("/api/window", {{"action", "close"}, {"id", "1011"}})->status, 200);
+    const std::string alias = windowWithIdent(get("/api/state"), "1011")["gauges"][0]["alias"];
+    step(1);
+    const json before = get("/api/gauge?alias=" + alias);
+    EXPECT_EQ(before["name"], "VeskarZ3V5!GearPos");
+    auto reads = [](const json& gauge) {
+        std::map<std::string, bool> names;
+        for (const auto& variable : gauge["variables"]) names[variable["name"]] = variable["source"];
+        return names;
+    };
+    EXPECT_EQ(reads(before)["GEAR_HANDLE_POSITION"], true);
+    EXPECT_EQ(reads(before)["GEAR_EXTENSION"], true);
+
+    const auto picture = client().Get("/api/gauge/pixels?alias=" + alias);
+    ASSERT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->body.size(), std::size_t{4} * before["width"].get<std::size_t>() * before["height"].get<std::size_t>());
+    EXPECT_EQ(client().Get("/api/gauge/pixels?alias=" + alias + "&since=" + picture->get_header_value("X-Version"))->status, 204)
+        << "nothing changed since";
+
+    const auto logBefore = lastLogId();
+    for (const char* action : {"press", "release"}) {
+        const auto result = post("/api/gauge/mouse", {{"alias", alias}, {"action", action}, {"x", "360"}, {"y", "80"}});
+        ASSERT_EQ(result->status, 200) << result->body;
+    }
+    step(1);
+    EXPECT_EQ(logged("key", logBefore).front(), "GEAR_UP(1)");
+    EXPECT_EQ(reads(get("/api/gauge?alias=" + alias))["GEAR_LEVER_COMPANION"], false) << "looked up by the lever's function";
+
+    const auto unknown = client().Get("/api/gauge?alias=Window99.gauge00");
+    EXPECT_EQ(unknown->status, 400);
+    EXPECT_NE(unknown->body.find("places no gauge Window99.gauge00"), std::string::npos) << unknown->body;
 }
 
 TEST_F(ServeTest, TheNamedVariablesThePageMakesAreBounded) {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "base/hex_text.h"
 #include "base/nearest_names.h"
@@ -144,8 +145,34 @@ GaugeInstance& PanelHost::instance(const std::string& alias) {
     throw HostError("no gauge instance called " + alias);
 }
 
+// While the gauge's code runs, what it reads is noted as its own; the gauge that called is noted
+// again once a nested call returns.
+class PanelHost::Running {
+public:
+    Running(PanelHost& host, GaugeInstance& gauge) : host_(host), before_(std::exchange(host.running_, &gauge)) {}
+    ~Running() { host_.running_ = before_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    PanelHost& host_;
+    GaugeInstance* before_;
+};
+
 void PanelHost::sendServiceCode(GaugeInstance& gauge, gauge::ServiceCode code, std::uint32_t extra) {
+    const Running running(*this, gauge);
     if (gauge.header_->gaugeCallback != nullptr) gauge.header_->gaugeCallback(gauge.header_, code, extra);
+}
+
+GaugeReads PanelHost::readsOf(const GaugeInstance& gauge) const {
+    GaugeReads reads;
+    for (const auto& copy : instances_) {
+        if (copy->header_ != gauge.header_) continue;
+        reads.variables.insert(copy->reads_.variables.begin(), copy->reads_.variables.end());
+        reads.named.insert(copy->reads_.named.begin(), copy->reads_.named.end());
+        reads.gpsRecord = reads.gpsRecord || copy->reads_.gpsRecord;
+    }
+    return reads;
 }
 
 std::uint32_t PanelHost::tick() const { return static_cast<std::uint32_t>(gauge::truncateToInt32(variables_.value(gauge::var::HOST_TICK_COUNT))); }
@@ -167,11 +194,13 @@ void PanelHost::runCycles(int count, GaugeInstance* alone) {
 
 void PanelHost::refresh(gauge::ModuleVariable& variable) {
     if (variable.token == 0) return;
+    if (running_ != nullptr) running_->reads_.variables.insert(variable.token);
     std::memcpy(variable.previousValue, variable.value, sizeof variable.value);
     variables_.read(variable.token, variable.value);
 }
 
 void PanelHost::updateGauge(GaugeInstance& gauge) {
+    const Running running(*this, gauge);
     sendServiceCode(gauge, gauge::service_code::kPreUpdate);
     for (std::size_t i = 0; i < gauge.states_.size(); ++i) updateElement(gauge, gauge.states_[i], gauge.runtime_[i]);
     sendServiceCode(gauge, gauge::service_code::kPreDraw);
@@ -310,6 +339,7 @@ void PanelHost::release() { held_.reset(); }
 void PanelHost::deliver(const HeldButton& button, std::uint32_t flags) {
     const gauge::MouseArea& area = *button.child->area;
     lastMouseResult_.reset();
+    const Running running(*this, *button.gauge);
     if (area.keyEvent != 0) {
         // The host's own parameter for the events of key-bound areas.
         recordKeyEvent(area.keyEvent, 0);
@@ -431,28 +461,40 @@ gauge::BOOL GAUGE_CALL PanelHost::panelWindowCloseIdent(gauge::PanelWindowId win
 
 void GAUGE_CALL PanelHost::initializeVarByName(gauge::ModuleVariable* variable, const char* name) {
     PanelHost& host = active();
-    variable->data = name != nullptr && std::strcmp(name, gauge::gps::kRecordName) == 0 ? host.gpsRecord() : nullptr;
+    const bool gps = name != nullptr && std::strcmp(name, gauge::gps::kRecordName) == 0;
+    if (gps && host.running_ != nullptr) host.running_->reads_.gpsRecord = true;
+    variable->data = gps ? host.gpsRecord() : nullptr;
+}
+
+void PanelHost::noteNamedRead(const std::string& name) {
+    if (running_ != nullptr) running_->reads_.named.insert(name);
 }
 
 gauge::SINT32 GAUGE_CALL PanelHost::registerNamedVariable(const char* name) {
     PanelHost& host = active();
     if (name == nullptr) return -1;
+    host.noteNamedRead(name);
     if (host.namedVariableId(name) < 0) host.namedVariables_.push_back({name, 0.0});
     return host.namedVariableId(name);
 }
 
 gauge::SINT32 GAUGE_CALL PanelHost::checkNamedVariable(const char* name) {
-    return name != nullptr ? active().namedVariableId(name) : -1;
+    if (name == nullptr) return -1;
+    active().noteNamedRead(name);
+    return active().namedVariableId(name);
 }
 
 gauge::FLOAT64 GAUGE_CALL PanelHost::getNamedVariableValue(gauge::SINT32 id) {
     const auto& variables = active().namedVariables_;
-    return id >= 0 && static_cast<std::size_t>(id) < variables.size() ? variables[id].value : 0.0;
+    if (id < 0 || static_cast<std::size_t>(id) >= variables.size()) return 0.0;
+    active().noteNamedRead(variables[id].name);
+    return variables[id].value;
 }
 
 void GAUGE_CALL PanelHost::setNamedVariableValue(gauge::SINT32 id, gauge::FLOAT64 value) {
     auto& variables = active().namedVariables_;
     if (id < 0 || static_cast<std::size_t>(id) >= variables.size()) return;
+    active().noteNamedRead(variables[id].name);
     variables[id].value = value;
     if (active().namedVariableWriteReaction_) active().namedVariableWriteReaction_(variables[id].name, value);
 }

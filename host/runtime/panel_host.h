@@ -64,6 +64,15 @@ struct ElementState {
     std::string text{};
 };
 
+// What a gauge's code was seen to read while it ran (created, updated, drawn, clicked): host
+// variables by token (its elements' sources and what its callbacks look up), named variables by
+// name, and whether it bound the GPS data record.
+struct GaugeReads {
+    std::set<std::uint32_t> variables;
+    std::set<std::string> named;
+    bool gpsRecord = false;
+};
+
 class GaugeInstance {
 public:
     const std::string& alias() const { return alias_; }
@@ -73,6 +82,8 @@ public:
     int height() const { return height_; }
     const std::vector<ElementState>& elements() const { return states_; }
     const MouseMap& mouseMap() const { return mouseMap_; }
+    // What this copy of the gauge has read since it was created.
+    const GaugeReads& reads() const { return reads_; }
 
 private:
     friend class PanelHost;
@@ -88,6 +99,7 @@ private:
     MouseMap mouseMap_;
     std::vector<ElementState> states_;
     std::vector<ElementRuntime> runtime_;
+    GaugeReads reads_;
 };
 
 class PanelHost {
@@ -178,6 +190,10 @@ public:
     void repairAll() { failed_.clear(); }
     const std::set<std::uint32_t>& failedKeys() const { return failed_; }
 
+    // What every copy of the gauge has read: copies share their module's data, so what one copy's
+    // code bound or looked up once serves them all.
+    GaugeReads readsOf(const GaugeInstance& gauge) const;
+
 private:
     struct HeldButton {
         GaugeInstance* gauge;
@@ -189,6 +205,7 @@ private:
         double value = 0;
     };
 
+    class Running;
     static const gauge::PanelServices services_;
     static PanelHost& active();
 
@@ -196,6 +213,8 @@ private:
     void updateGauge(GaugeInstance& gauge);
     void updateElement(GaugeInstance& gauge, ElementState& state, GaugeInstance::ElementRuntime& runtime);
     void refresh(gauge::ModuleVariable& variable);
+    // A named variable the running gauge registered, looked for, read or wrote.
+    void noteNamedRead(const std::string& name);
     void deliver(const HeldButton& button, std::uint32_t flags);
     void recordKeyEvent(std::uint32_t id, std::uint32_t parameter);
     void recordWindowCall(WindowCall call, std::uint32_t window, bool result);
@@ -236,6 +255,7 @@ private:
     std::size_t gpsRecordSize_ = 0;
     bool gpsRecordProvided_ = false;
     std::optional<HeldButton> held_;
+    GaugeInstance* running_ = nullptr;  // the gauge whose code runs now, whose reads are noted
     std::optional<gauge::BOOL> lastMouseResult_;
     std::optional<std::uint32_t> activeSelection_;
     std::vector<ElementListCall> elementListCalls_;

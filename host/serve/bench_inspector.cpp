@@ -28,6 +28,11 @@ constexpr GpsField kGpsFields[] = {{"record size", false, 0},
 
 }  // namespace
 
+std::string variableValueText(const HostVariableInfo& info, double value) {
+    if (info.form == VariableForm::Bcd) return hex(static_cast<std::uint32_t>(static_cast<std::int64_t>(value)));
+    return info.form == VariableForm::Real ? exactNumber(value) : std::to_string(static_cast<std::int64_t>(value));
+}
+
 nlohmann::json BenchSession::variables() {
     std::lock_guard lock(mutex_);
     PanelHost& host = bench_->host;
@@ -41,7 +46,7 @@ nlohmann::json BenchSession::variables() {
             shown = bcdText(info, bits);
             if (!isBcd(bits)) outside = "not BCD";
         } else {
-            text = info.form == VariableForm::Real ? exactNumber(value) : std::to_string(static_cast<std::int64_t>(value));
+            text = variableValueText(info, value);
             outside = valueOutside(info, value);
             shown = text;
             if (!outside.empty()) shown += " — " + outside;

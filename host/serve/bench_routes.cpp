@@ -188,6 +188,29 @@ std::map<std::string, Route> benchRoutes(BenchSession& session, std::function<vo
         tickNow();
         json(answer, {{"ok", true}});
     };
+    // The gauge bench: one gauge by its alias, its picture alone, and the mouse on it.
+    routes["GET /api/gauge"] = [&session](const Request& request, Answer& answer) { json(answer, session.gauge(parameter(request, "alias"))); };
+    routes["GET /api/gauge/pixels"] = [&session](const Request& request, Answer& answer) {
+        std::optional<std::uint64_t> since;
+        if (request.has("since")) since = static_cast<std::uint64_t>(wholeParameter(request, "since", 0, std::numeric_limits<int>::max()));
+        const auto frame = session.gaugePixels(parameter(request, "alias"), since);
+        if (!frame) {
+            answer.status = 204;
+            return;
+        }
+        answer.type = "application/octet-stream";
+        answer.fields = {{"X-Width", std::to_string(frame->width)}, {"X-Height", std::to_string(frame->height)},
+                         {"X-Version", std::to_string(frame->version)}};
+        answer.body = *frame->rgba;
+    };
+    routes["POST /api/gauge/mouse"] = [&session, tickNow](const Request& request, Answer& answer) {
+        std::optional<std::uint64_t> page;
+        if (request.has("page")) page = static_cast<std::uint64_t>(wholeParameter(request, "page", 1, std::numeric_limits<int>::max()));
+        session.gaugeMouse(parameter(request, "alias"), parameter(request, "action"), wholeParameter(request, "x", -kFarthestPoint, kFarthestPoint),
+                           wholeParameter(request, "y", -kFarthestPoint, kFarthestPoint), page);
+        tickNow();
+        json(answer, {{"ok", true}});
+    };
     routes["POST /api/set"] = [&session](const Request& request, Answer& answer) {
         const std::string kind = request.has("kind") ? parameter(request, "kind") : "host";
         if (kind == "host") session.setVariable(parameter(request, "name"), parameter(request, "value"));

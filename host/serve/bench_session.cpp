@@ -387,43 +387,56 @@ std::optional<BenchSession::PlacedAt> BenchSession::gaugeAt(const std::string& s
 
 void BenchSession::mouse(const std::string& section, const std::string& action, int x, int y, std::optional<std::uint64_t> page) {
     std::lock_guard lock(mutex_);
-    PanelHost& host = bench_->host;
     if (action == "press") {
         if (!isOpen(*layoutOf(section).window)) throw RequestError("the window " + section + " is closed");
-        if (page && !pages_.contains(*page)) throw RequestError("that page's stream has ended");
-        if (page) pages_[*page] = std::chrono::steady_clock::now();
-        if (held_) releaseHold("");
-        const auto at = gaugeAt(section, x, y);
-        if (!at) return;
-        auto& gauge = const_cast<GaugeInstance&>(*at->placed->gauge);
-        held_ = Held{*at, page, std::nullopt};
-        host.press(gauge, at->x, at->y);
-        if (repeats(gauge, at->x, at->y)) {
-            // One click until it has been held kRepeatDelay: the button is let go at once, so that
-            // no cycle repeats it meanwhile.
-            host.release();
-            held_->repeatFrom = std::chrono::steady_clock::now() + kRepeatDelay;
-            record(recorded::Click{gauge.alias(), at->x, at->y});
-        } else {
-            record(recorded::Press{gauge.alias(), at->x, at->y});
-        }
+        if (!pressOn(gaugeAt(section, x, y), page)) return;
     } else if (action == "move") {
-        if (!held_ || !host.buttonHeld()) return;
+        if (!held_) return;
         const auto& placed = *held_->at.placed;
-        const int gx = toGauge(x, placed.x, placed.width, placed.gauge->width());
-        const int gy = toGauge(y, placed.y, placed.height, placed.gauge->height());
-        if (gx == held_->at.x && gy == held_->at.y) return;
-        held_->at.x = gx;
-        held_->at.y = gy;
-        host.moveTo(gx, gy);
-        record(recorded::Move{gx, gy});
+        if (!moveHeldTo(toGauge(x, placed.x, placed.width, placed.gauge->width()), toGauge(y, placed.y, placed.height, placed.gauge->height()))) {
+            return;
+        }
     } else if (action == "release") {
         if (!held_) return;
         releaseHold("");
     } else {
         throw RequestError("expected press, move or release, found \"" + action.substr(0, kLongestName) + "\"");
     }
-    if (action == "press") clickTimes_ = ClickTimes{std::chrono::steady_clock::now(), std::nullopt, std::nullopt};
+    mouseDone(action == "press");
+}
+
+bool BenchSession::pressOn(const std::optional<PlacedAt>& at, std::optional<std::uint64_t> page) {
+    if (page && !pages_.contains(*page)) throw RequestError("that page's stream has ended");
+    if (page) pages_[*page] = std::chrono::steady_clock::now();
+    if (held_) releaseHold("");
+    if (!at) return false;
+    PanelHost& host = bench_->host;
+    auto& gauge = const_cast<GaugeInstance&>(*at->placed->gauge);
+    held_ = Held{*at, page, std::nullopt};
+    host.press(gauge, at->x, at->y);
+    if (repeats(gauge, at->x, at->y)) {
+        // One click until it has been held kRepeatDelay: the button is let go at once, so that
+        // no cycle repeats it meanwhile.
+        host.release();
+        held_->repeatFrom = std::chrono::steady_clock::now() + kRepeatDelay;
+        record(recorded::Click{gauge.alias(), at->x, at->y});
+    } else {
+        record(recorded::Press{gauge.alias(), at->x, at->y});
+    }
+    return true;
+}
+
+bool BenchSession::moveHeldTo(int x, int y) {
+    if (!held_ || !bench_->host.buttonHeld() || (x == held_->at.x && y == held_->at.y)) return false;
+    held_->at.x = x;
+    held_->at.y = y;
+    bench_->host.moveTo(x, y);
+    record(recorded::Move{x, y});
+    return true;
+}
+
+void BenchSession::mouseDone(bool pressed) {
+    if (pressed) clickTimes_ = ClickTimes{std::chrono::steady_clock::now(), std::nullopt, std::nullopt};
     collectLog();
     changed();
 }

@@ -7,8 +7,8 @@
 // applied between cycles, everything the gauges produce logged with its tick, and the session's
 // steps recorded, so that they can be written out as a scenario and replayed on rebuilt modules.
 // Its parts, a file each: the running bench and its reload (bench_session.cpp), the pages'
-// pictures and streams (bench_pages.cpp), the inspector's values as JSON (bench_inspector.cpp) and
-// the failures (bench_failures.cpp).
+// pictures and streams (bench_pages.cpp), the inspector's values as JSON (bench_inspector.cpp),
+// the failures (bench_failures.cpp) and one gauge looked at alone (bench_gauge.cpp).
 #pragma once
 
 #include <atomic>
@@ -156,6 +156,17 @@ public:
     // The steps since the panel was (re)loaded as a scenario, with what the gauges show now.
     std::string scenario();
 
+    // The gauge bench (bench_gauge.cpp): one gauge of the panel, by its alias, in any window.
+    // Its elements as they stand (kind, picture, look, hidden or failed), its mouse areas with what
+    // each sends, what its code was seen to read with each value's default, and the failure keys it
+    // carries. Throws RequestError for an alias the panel does not place.
+    nlohmann::json gauge(const std::string& alias);
+    // The gauge drawn alone at its background size, with the count of changes it was drawn at;
+    // nullopt when nothing changed since `since`.
+    std::optional<WindowPixels> gaugePixels(const std::string& alias, std::optional<std::uint64_t> since);
+    // "press", "move" or "release" at a background point of the gauge, as on its window, but open or not.
+    void gaugeMouse(const std::string& alias, const std::string& action, int x, int y, std::optional<std::uint64_t> page = {});
+
     // Failures (bench_failures.cpp): every key the panel's gauges list, with its name, what fails,
     // the gauges that carry it and whether it is failed; and failing or repairing one, by name or number.
     nlohmann::json failures();
@@ -190,6 +201,13 @@ private:
     std::vector<const GaugeInstance*> panelGauges() const;
     const render::WindowLayout& layoutOf(const std::string& section) const;
     std::optional<PlacedAt> gaugeAt(const std::string& section, int x, int y) const;
+    const render::PlacedGauge& placedGauge(const std::string& alias) const;
+    // The mouse's steps, a window's or the gauge bench's: a press on the gauge point (false when
+    // there is no gauge there), the held button moved (false when it did not move), and after
+    // either, what the gauges did collected.
+    bool pressOn(const std::optional<PlacedAt>& at, std::optional<std::uint64_t> page);
+    bool moveHeldTo(int x, int y);
+    void mouseDone(bool pressed);
     void runCycle();
     void record(RecordedStep step);
     void collectLog();
@@ -247,6 +265,10 @@ private:
     std::optional<render::GaugeRenderer> renderer_;
     std::function<void()> drawnReaction_;
 };
+
+// A host variable's value as the inspector writes it and a `set` reads it: BCD as hexadecimal bits,
+// a real value exactly, other forms as whole numbers.
+std::string variableValueText(const HostVariableInfo& info, double value);
 
 // The running bench: the host of the modules loaded, the aircraft model, the panel laid out.
 struct BenchSession::Bench {

@@ -62,6 +62,7 @@ try {
   await page.waitForFunction(() => document.getElementById("log").textContent.includes("set INDICATED_AIRSPEED 123"));
   const fuel = state.windows.find((w) => w.ident === "40");
   const fuelHidden = () => page.$eval(`#window-${fuel.section}`, (canvas) => canvas.closest(".window").classList.contains("hidden"));
+  await page.click("#windows summary");  // the windows menu
   await page.click(`#toggle-${fuel.section}`);
   await page.waitForFunction(() => document.getElementById("log").textContent.includes("window open 40 by the user"));
   assert.ok(!(await fuelHidden()), "the window opened");

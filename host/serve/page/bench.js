@@ -2,8 +2,12 @@
 const $ = (id) => document.getElementById(id);
 const shown = new Map();   // section -> {window, box, canvas, context}
 let page = null, state = { paused: false, speed: 1 }, editing = false;
-// The last click: when it was made, on which window, and how long until its window's pixels came.
-let clickAt = null, clickWindow = null, clickMilliseconds = null, pictures = 0, picturesPerSecond = 0;
+// The last click: when it was made, and how long until pixels it changed were painted: pixels of
+// the drawing the bench marks as the first after the click's cycle (in any window, a window it
+// opened included), or pixels of the clicked gauge's box within kClickSeen of the click. A click
+// that changes no pixel in that time is not measured, so no later, unrelated change is taken for it.
+const kClickSeen = 1000;
+let clickAt = null, clickBox = null, clickMilliseconds = null, clickDrawnUntil = null, pictures = 0, picturesPerSecond = 0;
 
 function showError(text) { $("error").textContent = text; }
 
@@ -60,21 +64,36 @@ function paint(message, bytes) {
     canvas.height = message.height;
     fitMain();
   }
-  let offset = 0;
+  if (clickAt !== null && arrived - clickAt > kClickSeen) clickAt = clickDrawnUntil = null;
+  // The click's pictures: the one the bench marks, and the others of the same drawing just after it.
+  if (message.click && clickAt !== null) clickDrawnUntil = arrived + 50;
+  const clickDrawing = clickAt !== null && clickDrawnUntil !== null && arrived <= clickDrawnUntil;
+  const inClickBox = (x, y, width, height) => clickAt !== null && clickBox !== null && clickBox.section === message.window &&
+    x < clickBox.x + clickBox.width && y < clickBox.y + clickBox.height && x + width > clickBox.x && y + height > clickBox.y;
+  let offset = 0, changed = false;
   for (const [x, y, width, height] of message.rectangles) {
     const length = width * height * 4;
-    entry.context.putImageData(new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset + offset, length), width, height), x, y);
+    const fresh = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset + offset, length);
+    if (!changed && (clickDrawing || inClickBox(x, y, width, height))) {
+      const before = entry.context.getImageData(x, y, width, height).data;
+      changed = before.some((value, i) => value !== fresh[i]);
+    }
+    entry.context.putImageData(new ImageData(fresh, width, height), x, y);
     offset += length;
   }
   canvas.dataset.version = message.version;
   ++pictures;
-  if (clickAt !== null && clickWindow === message.window) {
-    clickMilliseconds = performance.now() - clickAt;
-    // Where the click's time went, for the measurement: the session's part, then the page's.
-    window.lastClickTimes = { ...(message.click || {}), arrived: arrived - clickAt, painted: clickMilliseconds };
-    clickAt = null;
-    showStatus();
-  }
+  if (changed) clickShown(message.click, arrived);
+}
+
+// The click's pixels are on the page: its time is measured.
+function clickShown(times, arrived) {
+  clickMilliseconds = performance.now() - clickAt;
+  // Where the click's time went, for the measurement: the session's part, then the page's.
+  window.lastClickTimes = { ...(times || {}), arrived: arrived - clickAt, painted: clickMilliseconds };
+  clickAt = null;
+  clickDrawnUntil = null;
+  showStatus();
 }
 
 setInterval(() => { picturesPerSecond = pictures; pictures = 0; showStatus(); }, 1000);
@@ -114,9 +133,16 @@ function attachMouse(canvas, section) {
   canvas.addEventListener("mousedown", (event) => {
     if (event.button !== 0) return;
     event.preventDefault();
+    // With Alt or Shift held, the gauge under the pointer opens on its own bench (gauge_bench.js).
+    if (event.altKey || event.shiftKey) { openGaugeAt(section, pointOf(canvas, event)); return; }
     pressedOn = { canvas, section };
     clickAt = performance.now();
-    clickWindow = section;
+    clickDrawnUntil = null;
+    // The box of the gauge pressed, topmost first, in window pixels.
+    const point = pointOf(canvas, event);
+    clickBox = [...shown.get(section).window.gauges].reverse().find((g) =>
+      point.x >= g.x && point.y >= g.y && point.x < g.x + g.width && point.y < g.y + g.height) || null;
+    if (clickBox) clickBox = { section, ...clickBox };
     const params = { window: section, action: "press", ...pointOf(canvas, event) };
     if (page !== null) params.page = page;
     postMouse(params);
@@ -177,14 +203,15 @@ function place(box, w) {
   const panel = $("panel");
   const position = w.position ?? 4;
   const free = (size, room) => Math.max(0, room - size);
-  box.style.left = (free(w.width, panel.clientWidth) * (position % 3) / 2) + "px";
-  box.style.top = (free(w.height + 20, panel.clientHeight) * Math.floor(position / 3) / 2) + "px";
+  box.style.left = Math.floor(free(w.width * panelScale, panel.clientWidth) * (position % 3) / 2) + "px";
+  box.style.top = Math.floor(free(w.height * panelScale + 20, panel.clientHeight) * Math.floor(position / 3) / 2) + "px";
 }
 
 function showLayout(windows) {
   for (const entry of shown.values()) entry.box.remove();
   shown.clear();
   $("toggles").textContent = "";
+  $("window-count").textContent = "";
   for (const w of windows) {
     const docked = w.id === 0 || w.id === null;
     const box = document.createElement("div");
@@ -222,27 +249,38 @@ function showLayout(windows) {
     box.append(header, frame);
     $("panel").append(box);
     shown.set(w.section, { window: w, box, canvas, context: canvas.getContext("2d"), placed: false });
+    // The windows menu: title and ident, the open ones marked; choosing one opens or closes it.
     if (w.id !== null) {
-      const label = document.createElement("label");
-      const input = document.createElement("input");
-      input.type = "checkbox";
-      input.id = "toggle-" + w.section;
-      input.addEventListener("change", () => post("/api/window", { action: input.checked ? "open" : "close", id: w.id }));
-      label.append(input, " " + (w.title || w.section) + " (" + w.ident + ")");
-      $("toggles").append(label);
+      const item = document.createElement("button");
+      item.id = "toggle-" + w.section;
+      item.type = "button";
+      item.setAttribute("role", "menuitemcheckbox");
+      const name = document.createElement("span");
+      name.textContent = w.title || w.section;
+      const ident = document.createElement("span");
+      ident.className = "ident";
+      ident.textContent = w.ident;
+      item.append(name, ident);
+      item.addEventListener("click", () => post("/api/window", { action: item.classList.contains("open") ? "close" : "open", id: w.id }));
+      $("toggles").append(item);
     }
   }
+  layoutChanged(windows);
   fitMain();
 }
 
+// The zoom: the main panel fitted to the page (or 1:1, 2:1), and every window, pop-ups included, at
+// the same scale, so that a pop-up keeps its size beside the panel it belongs to.
+let panelScale = 1;
 function fitMain() {
-  for (const { window: w, canvas } of shown.values()) {
-    if (w.id !== 0) continue;
-    const zoom = $("zoom").value;
-    const panel = $("panel");
-    const scale = zoom === "fit" ? Math.min(panel.clientWidth / canvas.width, (panel.clientHeight - 20) / canvas.height) : Number(zoom);
-    canvas.style.width = Math.floor(canvas.width * scale) + "px";
-    canvas.style.height = Math.floor(canvas.height * scale) + "px";
+  const zoom = $("zoom").value;
+  const panel = $("panel");
+  const main = [...shown.values()].find(({ window: w }) => w.id === 0);
+  if (zoom !== "fit") panelScale = Number(zoom);
+  else if (main && panel.clientWidth > 0) panelScale = Math.min(panel.clientWidth / main.canvas.width, (panel.clientHeight - 20) / main.canvas.height);
+  for (const { canvas } of shown.values()) {
+    canvas.style.width = Math.max(1, Math.floor(canvas.width * panelScale)) + "px";
+    canvas.style.height = Math.max(1, Math.floor(canvas.height * panelScale)) + "px";
   }
 }
 
@@ -260,10 +298,18 @@ function showState(message) {
     const entry = shown.get(section);
     if (!entry) continue;
     if (open && !entry.placed && !entry.box.classList.contains("docked")) { place(entry.box, entry.window); entry.placed = true; }
+    // A window the click opened shows at once the pixels it was last painted with.
+    const appears = open && entry.box.classList.contains("hidden") && entry.canvas.dataset.version !== undefined;
     entry.box.classList.toggle("hidden", !open);
+    if (appears && clickAt !== null) clickShown(null, performance.now());
     const toggle = $("toggle-" + section);
-    if (toggle) toggle.checked = open;
+    if (toggle) {
+      toggle.classList.toggle("open", open);
+      toggle.setAttribute("aria-checked", String(open));
+    }
   }
+  const popUps = document.querySelectorAll("#toggles .open").length;
+  $("window-count").textContent = popUps ? popUps + " open" : "";
   showLog(message.log);
 }
 
@@ -309,6 +355,9 @@ function variableRow(table, key, cells, current, control, commit, described = {}
     row = document.createElement("tr");
     row.dataset.key = key;
     if (described.role) row.title = described.role;
+    // What the search looks in: the name and unit (and form), and the token on its own.
+    row.dataset.search = [cells[0], cells[2], cells[3]].filter(Boolean).join(" ");
+    if (described.token) row.dataset.token = described.token;
     // The name, and under it what the other cells say, small: the controls stay in the pane's width.
     const about = document.createElement("td");
     const detail = document.createElement("div");
@@ -409,9 +458,16 @@ async function refreshVariables() {
   }
 }
 
+// A row matches when every word of the search is in its name or unit, or is its token as written
+// ("0x3D", "0x3d"); a token is matched whole from its start, so "x" does not match every "0x".
 function searchVariables() {
-  const words = $("search").value.trim().toLowerCase();
-  for (const row of $("variables").rows) row.style.display = !words || row.textContent.toLowerCase().includes(words) || row.dataset.key.toLowerCase().includes(words) ? "" : "none";
+  const words = $("search").value.trim().toLowerCase().split(/\s+/).filter(Boolean);
+  for (const row of $("variables").rows) {
+    const name = (row.dataset.search || row.dataset.key).toLowerCase();
+    const token = (row.dataset.token || "").toLowerCase();
+    const matches = words.every((word) => name.includes(word) || (token !== "" && word.startsWith("0x") && token.startsWith(word)));
+    row.style.display = matches ? "" : "none";
+  }
 }
 
 // Every failure key the panel's gauges carry, a toggle each: checked while the key is failed.
@@ -461,6 +517,16 @@ $("release").addEventListener("click", () => {
 });
 $("search").addEventListener("input", searchVariables);
 $("filter").addEventListener("input", filterLog);
+// The event log cleared, or saved as the text it shows.
+$("log-clear").addEventListener("click", () => { $("log").textContent = ""; });
+$("log-save").addEventListener("click", () => {
+  const lines = [...$("log").children].map((line) => line.textContent).join("\n") + "\n";
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([lines], { type: "text/plain" }));
+  link.download = "bench-events.txt";
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+});
 window.addEventListener("resize", fitMain);
 window.addEventListener("keydown", (event) => {
   if (event.target.tagName === "INPUT" || event.target.tagName === "SELECT") return;
