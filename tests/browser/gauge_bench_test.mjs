@@ -176,6 +176,10 @@ try {
   await page.waitForFunction(() => document.getElementById("gauge-title").textContent === "VeskarZ3VM!Altimetro");
   await stepAndRedraw(1);
   await sleep(500);
+  // A value is read as a person writes it: the standard setting as 29.92, not its binary neighbour.
+  const setting = await page.$eval('#gauge-variables tr[data-key="ALTIMETER_SETTING"]', (row) =>
+    [row.querySelector("input").value, row.querySelector("td.live").textContent]);
+  assert.deepEqual(setting, ["29.92", "29.92"], "the altimeter setting as it reads");
   await page.screenshot({ path: env("SCREENSHOT") });
 
   // ---- Nothing overflows or is cut, on the bench and on the panel, at both sizes. ----

@@ -101,7 +101,7 @@ setInterval(() => { picturesPerSecond = pictures; pictures = 0; showStatus(); },
 setInterval(() => { if (streamSocket !== null && state.held && state.heldBy === page) streamSocket.send(JSON.stringify({ alive: true })); }, 500);
 
 function showStatus() {
-  $("status").textContent = picturesPerSecond + " pictures/s" +
+  $("status").textContent = picturesPerSecond + (picturesPerSecond === 1 ? " picture/s" : " pictures/s") +
     (clickMilliseconds === null ? "" : ", last click shown in " + Math.round(clickMilliseconds) + " ms");
 }
 
@@ -349,6 +349,14 @@ function sliderStep(range) {
 // A row: the name with the description's other cells, a number box (a checkbox for a flag) and beside it a list of
 // an enumeration's named values or a range's slider, then what the value holds, and the bench's
 // answer when it refused a value. A value outside its range or names is still set, and shown so.
+// A value as a person reads it: a number that 12 significant digits hold within a part in 1e12 is
+// shown with them (29.92, not 29.920000000000002); the exact value is what the bench keeps.
+function readable(text) {
+  if (!/^-?\d+\.\d{9,}$/.test(text)) return text;
+  const short = Number(Number(text).toPrecision(12));
+  return Math.abs(short - Number(text)) <= Math.abs(Number(text)) * 1e-12 ? String(short) : text;
+}
+
 function variableRow(table, key, cells, current, control, commit, described = {}) {
   let row = table.querySelector('tr[data-key="' + CSS.escape(key) + '"]');
   if (!row) {
@@ -417,14 +425,14 @@ function variableRow(table, key, cells, current, control, commit, described = {}
   }
   const input = row.querySelector("input");
   if (input.type === "checkbox") input.checked = current.value !== "0";
-  else if (document.activeElement !== input) input.value = current.value;
+  else if (document.activeElement !== input) input.value = readable(current.value);
   const choice = row.querySelector("select");
   if (choice && document.activeElement !== choice) {
     choice.value = [...choice.options].some((option) => option.value === current.value) ? current.value : "";
   }
   const slider = row.querySelector('input[type="range"]');
   if (slider && document.activeElement !== slider) slider.value = current.value;
-  row.querySelector("td.live").textContent = current.shown || "";
+  row.querySelector("td.live").textContent = readable(current.shown || "");
   row.classList.toggle("outside", current.outside === true);
   return row;
 }
