@@ -85,8 +85,14 @@ void listenAlone(tcp::acceptor& acceptor, beast::error_code& error) {
 
 }  // namespace
 
+// An I/O context whose pending work can be let go before it is destroyed (see ~BenchServer).
+struct IoContext : net::io_context {
+    using net::io_context::io_context;
+    using net::io_context::shutdown;
+};
+
 struct BenchServer::Network {
-    net::io_context io{1};
+    IoContext io{1};
     tcp::acceptor acceptor{io};
     net::steady_timer acceptPause{io};
     // The Host values that address this bench: its own address and this machine's names, with its port.
@@ -357,6 +363,10 @@ BenchServer::~BenchServer() {
     session_.setDrawnReaction({});
     stop();
     network_->routeThreads.join();
+    // A stream still closing when the bench stops is held by the I/O context's pending work and
+    // follows on a strand of the route threads: that work goes now, while the route threads' pool
+    // is there, not when the I/O context is destroyed after it.
+    network_->io.shutdown();
 }
 
 int BenchServer::bind(const std::string& address, int port) {
