@@ -13,7 +13,7 @@ SHELL := /bin/sh
 NATIVE := build/native
 PRESETS := native sanitize win32 fuzz
 FUZZ_SECONDS := 60
-FUZZ_TARGETS := scenario_fuzz panel_config_fuzz bitmap_fuzz pe_image_fuzz gauges_fuzz linkage_fuzz
+FUZZ_TARGETS := scenario_fuzz panel_config_fuzz bitmap_fuzz pe_image_fuzz gauges_fuzz linkage_fuzz bench_requests_fuzz
 
 STAGE_TIMES := build/stage-times
 

@@ -3,11 +3,13 @@
 // its first or last picture, or two, is refused by the id it lacks.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "art/bitmap_writer.h"
 #include "base/host_error.h"
+#include "loader/module_library.h"
 #include "render/gauge_renderer.h"
 #include "support/bench.h"
 
@@ -70,6 +72,29 @@ TEST_F(IconSeries, RefusesASeriesLackingItsFirstOrLastPictureOrTwo) {
     EXPECT_NE(refusal("TwoGaps").find("TwoGaps: picture 0x133 is missing"), std::string::npos);
     EXPECT_NE(refusal("FirstMissing").find("FirstMissing: picture 0x140 is missing"), std::string::npos);
     EXPECT_TRUE(host.instances().empty());
+}
+
+// The module loaded again while the process still holds it (as a fuzzer holds the modules between
+// inputs) takes its pictures as the files now stand: one rewritten meanwhile is read anew.
+TEST_F(IconSeries, AModuleLoadedAgainWhileHeldReadsItsPicturesAsTheyNowStand) {
+    const std::filesystem::path file = host.loadModule("IconSeries").file();
+    EXPECT_EQ(host.loadModule("IconSeries").picture(0x100).at(0, 0), colourOf(0x100));
+    EXPECT_EQ(host.loadModule("IconSeries").picture(0x110).at(0, 0), colourOf(0x110));
+    const gaugehost::ModuleLibrary held(file);
+    host.unloadModule("IconSeries");
+
+    constexpr std::uint32_t kRepainted = 0x00FF00;
+    const auto picture = file.parent_path() / "IconSeries.bitmaps" / art::bitmapFileName(0x100);
+    const auto before = std::filesystem::last_write_time(picture);
+    const art::PixelImage image{.width = 4, .height = 4, .pixels = std::vector<std::uint32_t>(16, kRepainted)};
+    const auto bytes = art::encodeBmp(image, 24);
+    std::ofstream(picture, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::filesystem::last_write_time(picture, before + std::chrono::seconds(2));
+
+    gaugehost::Module& again = host.loadModule("IconSeries");
+    EXPECT_EQ(again.picture(0x100).at(0, 0), kRepainted);
+    EXPECT_EQ(again.picture(0x110).at(0, 0), colourOf(0x110));
 }
 
 }  // namespace

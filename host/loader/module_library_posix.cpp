@@ -17,6 +17,10 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/hex_text.h"
@@ -116,16 +120,56 @@ void probeLoad(const std::filesystem::path& file) {
                  "); its dynamic data is corrupt" + words);
 }
 
+// Pictures already read for a module the process holds loaded, by its loader's handle and the
+// picture's id, with the file they came from as it stood: a module loaded again while it is still
+// loaded (a second host beside the first, a fuzzer that holds the modules) does not decode them again.
+struct ReadPicture {
+    std::filesystem::path file;
+    std::filesystem::file_time_type time;
+    std::uintmax_t size = 0;
+    Bitmap bitmap;
+};
+std::mutex readPicturesMutex;
+std::map<std::pair<const void*, std::uint32_t>, ReadPicture> readPictures;
+
+// The file's time and size, or nullopt when it cannot be looked at.
+std::optional<std::pair<std::filesystem::file_time_type, std::uintmax_t>> stampOf(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(file, error);
+    if (error) return std::nullopt;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) return std::nullopt;
+    return std::pair{time, size};
+}
+
+// Once the loader has let the module go, its handle may name another module later: what was read
+// for it goes.
+void forgetPictures(const void* handle, const std::filesystem::path& file) {
+    if (void* still = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+        dlclose(still);
+        return;
+    }
+    std::lock_guard lock(readPicturesMutex);
+    std::erase_if(readPictures, [&](const auto& read) { return read.first.first == handle; });
+}
+
 }  // namespace
 
 ModuleLibrary::ModuleLibrary(const std::filesystem::path& file) : file_(file) {
     checkElfFile(file);
+    // A file this process has loaded and still holds is not mapped again: the loader hands out the
+    // loaded one, so the child's trial would tell nothing new (and costs a fork of the whole host).
+    handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (handle_ != nullptr) return;
     probeLoad(file);
     handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) throw HostError("module file " + file.string() + " cannot be loaded: " + printableText(dlerror()));
 }
 
-ModuleLibrary::~ModuleLibrary() { dlclose(handle_); }
+ModuleLibrary::~ModuleLibrary() {
+    dlclose(handle_);
+    forgetPictures(handle_, file_);
+}
 
 void* ModuleLibrary::symbol(const char* name) const { return dlsym(handle_, name); }
 
@@ -159,15 +203,31 @@ std::optional<Bitmap> ModuleLibrary::picture(std::uint32_t id) const {
     if (!folder) return std::nullopt;
     const auto file = entryInAnyCase(*folder, hex(id) + ".bmp");
     if (!file) return std::nullopt;
+    const auto stamp = stampOf(*file);
+    {
+        std::lock_guard lock(readPicturesMutex);
+        const auto read = readPictures.find({handle_, id});
+        if (read != readPictures.end() && stamp && read->second.file == *file && read->second.time == stamp->first &&
+            read->second.size == stamp->second) {
+            return read->second.bitmap;
+        }
+    }
     const auto refuse = [&](const std::string& why) {
         return HostError("module " + file_.stem().string() + " picture " + hex(id) + " (" + file->string() + "): " + why);
     };
     const auto bytes = readRegularFile(*file, kLargestPictureFile, "picture", refuse);
+    Bitmap bitmap;
     try {
-        return decodeBmpFile(bytes);
+        bitmap = decodeBmpFile(bytes);
     } catch (const HostError& malformed) {
         throw refuse(malformed.what());
     }
+    if (stamp) {
+        std::lock_guard lock(readPicturesMutex);
+        readPictures.insert_or_assign({handle_, id}, ReadPicture{*file, stamp->first, stamp->second, bitmap});
+    }
+    return bitmap;
 }
+
 
 }  // namespace gaugehost

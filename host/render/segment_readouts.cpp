@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -20,19 +22,42 @@ constexpr gauge::UINT32 kCentred = 0x1, kFromTheRight = 0x2;
 bool isLetter(char character) { return std::isalpha(static_cast<unsigned char>(character)) != 0; }
 
 // Where a glyph's coverage weighs, from its bitmap's top-left corner, in pixels; the middle of the
-// bitmap when it covers nothing.
+// bitmap when it covers nothing. The sums are whole numbers (a pixel's middle, half a pixel in, is
+// added once per unit of coverage at the end), the same figures as summing each pixel's middle. A
+// glyph at the probe size is millions of pixels, nearly all of them blank or fully covered, so a
+// row is read eight pixels at a time and a word of blanks or of full coverage counted at once.
 std::pair<double, double> weightOf(const TextFace::Glyph& glyph) {
-    double total = 0, across = 0, down = 0;
+    constexpr int kWord = 8;
+    constexpr std::uint64_t kFull = ~std::uint64_t{0};
+    std::uint64_t total = 0, across = 0, down = 0;
     for (int row = 0; row < glyph.rows; ++row) {
         const std::uint8_t* line = glyph.coverage + static_cast<long>(row) * glyph.pitch;
-        for (int column = 0; column < glyph.width; ++column) {
-            total += line[column];
-            across += line[column] * (column + 0.5);
-            down += line[column] * (row + 0.5);
+        std::uint64_t rowTotal = 0;
+        int column = 0;
+        for (; column + kWord <= glyph.width; column += kWord) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, line + column, kWord);
+            if (word == 0) continue;
+            if (word == kFull) {
+                rowTotal += 255 * kWord;
+                across += 255 * static_cast<std::uint64_t>(kWord * column + kWord * (kWord - 1) / 2);
+                continue;
+            }
+            for (int i = column; i < column + kWord; ++i) {
+                rowTotal += line[i];
+                across += static_cast<std::uint64_t>(line[i]) * static_cast<std::uint64_t>(i);
+            }
         }
+        for (; column < glyph.width; ++column) {
+            rowTotal += line[column];
+            across += static_cast<std::uint64_t>(line[column]) * static_cast<std::uint64_t>(column);
+        }
+        total += rowTotal;
+        down += rowTotal * static_cast<std::uint64_t>(row);
     }
     if (total == 0) return {glyph.width / 2.0, glyph.rows / 2.0};
-    return {across / total, down / total};
+    const auto weight = static_cast<double>(total);
+    return {(static_cast<double>(across) + weight / 2) / weight, (static_cast<double>(down) + weight / 2) / weight};
 }
 
 }  // namespace
@@ -62,8 +87,11 @@ void SegmentReadouts::draw(Image& box, const gauge::StringElement& element, std:
         if (text[i] != ' ' && text[i] != '.') inks[i] = probed(text[i]);
         widths[i] = inks[i].width > 0 ? inks[i].width : eightWide;
     }
-    digits_->setPixelSize(kProbeSize);
-    const auto [probeTop, probeBottom] = digits_->inkRows('8');
+    if (!eightRows_) {
+        digits_->setPixelSize(kProbeSize);
+        eightRows_ = digits_->inkRows('8');
+    }
+    const auto [probeTop, probeBottom] = *eightRows_;
 
     // The size: the longest text of '8's across and an '8' up and down, each within its share of the box.
     const int cells = std::max({element.maxCharacters, static_cast<int>(text.size()), 1});

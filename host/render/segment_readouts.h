@@ -6,7 +6,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "render/text_face.h"
 
@@ -52,6 +54,8 @@ private:
 
     std::unique_ptr<TextFace> digits_, letters_;
     std::map<char, Ink> probed_;
+    // An '8''s ink rows at the probe size, relative to the baseline, once measured.
+    std::optional<std::pair<int, int>> eightRows_;
 };
 
 }  // namespace gaugehost::render

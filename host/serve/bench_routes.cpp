@@ -1,5 +1,7 @@
 #include "serve/bench_routes.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include <boost/beast/http/verb.hpp>
@@ -108,6 +110,28 @@ Answer answered(const std::map<std::string, Route>& routes, http::verb method, s
     return answer;
 }
 
+
+void followPageMessage(BenchSession& session, std::uint64_t page, std::string_view text, const std::function<void()>& tickNow) {
+    const auto message = nlohmann::json::parse(text, nullptr, false);
+    if (!message.is_object()) throw RequestError("the page's message is not a JSON object");
+    if (message.contains("alive")) return session.pageAlive(page);
+    const auto field = [&](const char* name) -> const nlohmann::json& {
+        if (!message.contains(name)) throw RequestError(std::string("the page's message lacks ") + name);
+        return message[name];
+    };
+    const auto& action = field("mouse");
+    const auto& window = field("window");
+    const auto& x = field("x");
+    const auto& y = field("y");
+    if (!action.is_string() || !window.is_string() || !x.is_number_integer() || !y.is_number_integer()) {
+        throw RequestError("the page's mouse message is {\"mouse\": text, \"window\": text, \"x\": whole number, \"y\": whole number}");
+    }
+    const auto point = [](const nlohmann::json& value) {
+        return static_cast<int>(std::clamp<std::int64_t>(value.get<std::int64_t>(), -kFarthestPoint, kFarthestPoint));
+    };
+    session.mouse(window.get<std::string>(), action.get<std::string>(), point(x), point(y), page);
+    tickNow();
+}
 
 std::map<std::string, Route> benchRoutes(BenchSession& session, std::function<void()> tickNow) {
     std::map<std::string, Route> routes;

@@ -3,6 +3,7 @@
 // request the bench cannot follow, 409 for one it cannot follow now).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -38,6 +39,10 @@ void text(Answer& answer, unsigned status, std::string body);
 
 // Every route, by "METHOD /path"; `tickNow` runs the clock's next tick at once.
 std::map<std::string, Route> benchRoutes(BenchSession& session, std::function<void()> tickNow);
+
+// Follows what page `page` sent on its stream: {"mouse":"press|move|release","window":…,"x":…,"y":…}
+// or {"alive":true}. Throws RequestError for a message the bench cannot follow.
+void followPageMessage(BenchSession& session, std::uint64_t page, std::string_view text, const std::function<void()>& tickNow);
 
 // The route's answer to a request for `target` (path and query).
 Answer answered(const std::map<std::string, Route>& routes, boost::beast::http::verb method, std::string_view target);

@@ -85,8 +85,14 @@ void listenAlone(tcp::acceptor& acceptor, beast::error_code& error) {
 
 }  // namespace
 
+// An I/O context whose pending work can be let go before it is destroyed (see ~BenchServer).
+struct IoContext : net::io_context {
+    using net::io_context::io_context;
+    using net::io_context::shutdown;
+};
+
 struct BenchServer::Network {
-    net::io_context io{1};
+    IoContext io{1};
     tcp::acceptor acceptor{io};
     net::steady_timer acceptPause{io};
     // The Host values that address this bench: its own address and this machine's names, with its port.
@@ -165,29 +171,10 @@ private:
         });
     }
 
-    // On a route thread, one message after another: {"mouse":"press|move|release","window":…,"x":…,"y":…} or {"alive":true}.
+    // On a route thread, one message after another.
     void follow(const std::string& text) {
         try {
-            const auto message = nlohmann::json::parse(text, nullptr, false);
-            if (!message.is_object()) throw RequestError("the page's message is not a JSON object");
-            BenchSession& session = server_.session_;
-            if (message.contains("alive")) return session.pageAlive(*page_);
-            const auto field = [&](const char* name) -> const nlohmann::json& {
-                if (!message.contains(name)) throw RequestError(std::string("the page's message lacks ") + name);
-                return message[name];
-            };
-            const auto& action = field("mouse");
-            const auto& window = field("window");
-            const auto& x = field("x");
-            const auto& y = field("y");
-            if (!action.is_string() || !window.is_string() || !x.is_number_integer() || !y.is_number_integer()) {
-                throw RequestError("the page's mouse message is {\"mouse\": text, \"window\": text, \"x\": whole number, \"y\": whole number}");
-            }
-            const auto point = [](const nlohmann::json& value) {
-                return static_cast<int>(std::clamp<std::int64_t>(value.get<std::int64_t>(), -kFarthestPoint, kFarthestPoint));
-            };
-            session.mouse(window.get<std::string>(), action.get<std::string>(), point(x), point(y), *page_);
-            server_.tickNow();
+            followPageMessage(server_.session_, *page_, text, [this] { server_.tickNow(); });
         } catch (const HostError& error) {
             net::post(socket_.get_executor(), [self = shared_from_this(), why = std::string(error.what())] {
                 self->messages_.push_back({false, nlohmann::json{{"kind", "error"}, {"text", why}}.dump()});
@@ -376,6 +363,10 @@ BenchServer::~BenchServer() {
     session_.setDrawnReaction({});
     stop();
     network_->routeThreads.join();
+    // A stream still closing when the bench stops is held by the I/O context's pending work and
+    // follows on a strand of the route threads: that work goes now, while the route threads' pool
+    // is there, not when the I/O context is destroyed after it.
+    network_->io.shutdown();
 }
 
 int BenchServer::bind(const std::string& address, int port) {

@@ -21,9 +21,18 @@ struct Segment {
 };
 std::vector<Segment> moduleData;
 
-// The writable segments hold the sanitizer's guard zones between globals too: plain bytes here.
-__attribute__((no_sanitize("address"))) void copyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+// The writable segments hold the sanitizer's guard zones between globals too: plain bytes here, and
+// no coverage traced for the harness's own loop. A run changes a few hundred of the segments' 300 KiB:
+// words are compared and only those that differ written, so untouched pages stay untouched.
+__attribute__((no_sanitize("address", "coverage"))) void copyBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t size) {
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
+        std::uint64_t want, have;
+        __builtin_memcpy_inline(&want, from + i, sizeof want);
+        __builtin_memcpy_inline(&have, to + i, sizeof have);
+        if (want != have) __builtin_memcpy_inline(to + i, &want, sizeof want);
+    }
+    for (; i < size; ++i) to[i] = from[i];
 }
 
 }  // namespace
