@@ -168,6 +168,7 @@ bool BenchSession::loadAndReplay(const std::filesystem::path& copy, const std::v
         why = copies_.userText(copy, error.what());
         return false;
     }
+    if (timeline_) playTimeline();
     if (steps.empty()) {
         collectLog();  // what the gauges sent as they were made
         return true;
