@@ -176,6 +176,13 @@ std::map<std::string, Route> benchRoutes(BenchSession& session, std::function<vo
         json(answer, {{"written", file}, {"timeline", session.timeline()}});
     };
 
+    routes["POST /api/record"] = [&session](const Request& request, Answer& answer) {
+        answer.body = session.recordAnimation(request.has("window") ? parameter(request, "window") : "");
+        answer.type = "image/webp";
+        answer.fields.emplace_back("Content-Disposition", "attachment; filename=\"bench-session.webp\"");
+        answer.fields.emplace_back("X-File-Name", "bench-session.webp");
+    };
+
     routes["GET /api/failures"] = [&session](const Request&, Answer& answer) { json(answer, session.failures()); };
     routes["POST /api/failure"] = [&session](const Request& request, Answer& answer) {
         session.setFailure(parameter(request, "key"), booleanParameter(request, "failed"));

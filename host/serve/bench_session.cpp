@@ -141,7 +141,13 @@ void BenchSession::replay(const std::vector<RecordedStep>& steps) {
                     } else if constexpr (std::is_same_v<Step, recorded::Press>) host.press(gauge(each.alias), each.x, each.y);
                     else if constexpr (std::is_same_v<Step, recorded::Move>) host.moveTo(each.x, each.y);
                     else if constexpr (std::is_same_v<Step, recorded::Release>) host.release();
-                    else host.runCycles(each.count);
+                    else if (!afterCycle_) host.runCycles(each.count);
+                    else {
+                        for (int cycle = 0; cycle < each.count; ++cycle) {
+                            host.runCycles(1);
+                            afterCycle_();
+                        }
+                    }
                 },
                 step);
             recording_.add(step);

@@ -182,6 +182,12 @@ public:
     std::string acceptPicture(std::size_t step);
     void setPicturesWritable(bool writable);
 
+    // The session since the panel was loaded, the timeline's steps first, replayed from the start
+    // and drawn after every update cycle as an animated WebP of the window (the main panel when
+    // empty), 18 frames a second, as `gaugehost record` writes a scenario (bench_recording.cpp).
+    // The replay ends where the session stands. Throws RequestError in builds without WebP.
+    std::string recordAnimation(const std::string& section);
+
     // Failures (bench_failures.cpp): every key the panel's gauges list, with its name, what fails,
     // the gauges that carry it and whether it is failed; and failing or repairing one, by name or number.
     nlohmann::json failures();
@@ -263,6 +269,8 @@ private:
     std::vector<PlayedStep> played_;  // what each step run came to
     std::size_t timelineAt_ = 0;      // the steps a reload runs again
     bool picturesWritable_ = false;
+    // Called after each update cycle of a replay while a recording is made.
+    std::function<void()> afterCycle_;
     std::optional<Held> held_;
     // Where the last mouse press's time went, for the page's first picture after it:
     // when the session heard it, when the next cycle ran, when the windows were drawn.
