@@ -11,10 +11,12 @@ function pictureDiff(container, sources, options = {}) {
   bar.className = "diff-bar";
   const zoom = document.createElement("select");
   zoom.title = "zoom";
+  zoom.add(new Option("fit", "fit"));
   for (const factor of [1, 2, 4, 8]) zoom.add(new Option(factor + "\u00d7", String(factor)));
-  zoom.value = String(options.zoom || 2);
+  zoom.value = String(options.zoom || "fit");
   const flip = document.createElement("button");
   flip.type = "button";
+  flip.className = "flip";
   flip.textContent = "Flip";
   flip.title = "show expected and actual in turn in one place";
   bar.append("Zoom ", zoom, " ", flip);
@@ -48,9 +50,17 @@ function pictureDiff(container, sources, options = {}) {
   }
   container.append(bar, row);
 
+  // "fit": the three side by side within the view, smaller only (not pixel-exact); else 1× to 8×.
+  const fitting = () => {
+    const images = Object.values(figures).map(({ image }) => image);
+    const width = images.reduce((sum, image) => sum + image.naturalWidth, 0);
+    const height = Math.max(...images.map((image) => image.naturalHeight));
+    const room = row.getBoundingClientRect();
+    return Math.min(1, (room.width - 40) / Math.max(width, 1), (window.innerHeight - room.top - 40) / Math.max(height, 1));
+  };
   const sizeOf = (image) => {
     if (!image.naturalWidth) return;
-    const factor = Number(zoom.value);
+    const factor = zoom.value === "fit" ? fitting() : Number(zoom.value);
     image.style.width = image.naturalWidth * factor + "px";
     image.style.height = image.naturalHeight * factor + "px";
   };

@@ -16,7 +16,7 @@
       <label class="timeline-file" title="a scenario file of yours">Open file… <input type="file" id="timeline-file" accept=".scn,text/plain"></label>
       <button id="timeline-session" title="the session since the panel was loaded, saved as a scenario and loaded back">Load this session</button>
       <span class="timeline-controls">
-        <button id="timeline-start" title="before the first step (Home)">⏮</button>
+        <button id="timeline-start" title="before the first step (Home)">Start</button>
         <button id="timeline-back" title="one step back (,)">◀</button>
         <button id="timeline-play" title="play the steps (p)">Play</button>
         <button id="timeline-forward" title="one step on (/)">▶</button>
@@ -113,7 +113,6 @@
     const url = (which) => `/api/timeline/picture?step=${index}&which=${which}&t=${Date.now()}`;
     const holder = $$("timeline-diff");
     const view = pictureDiff(holder, { expected: url("expected"), actual: url("actual"), diff: url("diff") }, {
-      zoom: 2,
       accept: async () => {
         const response = await fetch(`/api/timeline/accept?step=${index}`, { method: "POST" });
         if (!response.ok) { view.say(""); showError(await response.text()); return; }
@@ -125,7 +124,12 @@
       },
     });
     view.say(`line ${step.line}: ${step.message}`);
-    holder.scrollIntoView({ block: "nearest" });
+    const close = document.createElement("button");
+    close.type = "button";
+    close.className = "diff-close";
+    close.textContent = "Close";
+    close.addEventListener("click", () => { holder.textContent = ""; delete holder.dataset.written; });
+    holder.querySelector(".diff-bar").prepend(close);
   }
 
   function stop() {
