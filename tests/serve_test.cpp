@@ -752,8 +752,9 @@ TEST_F(ServeTest, SessionSavedAsScenarioReplaysWithTheSameResult) {
     ASSERT_EQ(saved->status, 200);
     EXPECT_NE(saved->get_header_value("Content-Disposition").find("attachment"), std::string::npos);
     const std::string& text = saved->body;
-    for (const char* line : {"model on\n", "click Window00.gauge31 175 69\ncycle 1\npress Window00.gauge31 175 69\n", "\nhold 2999\nrelease\ncycle 7\n", "expect keys =",
-                             "(0) x 3001", "expect text Window00.gauge31 ", "expect open-windows = 0 "}) {
+    for (const char* line : {"model on\n", "gauge RadioCom1Nav1Z3V = VeskarZ3VRadios!RadioCom1Nav1Z3V\n",
+                             "click RadioCom1Nav1Z3V 175 69\ncycle 1\npress RadioCom1Nav1Z3V 175 69\n", "\nhold 2999\nrelease\ncycle 7\n",
+                             "expect keys =", "(0) x 3001", "expect text RadioCom1Nav1Z3V ", "expect open-windows = 0 "}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     }
 

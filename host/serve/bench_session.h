@@ -271,6 +271,10 @@ private:
     bool picturesWritable_ = false;
     // Called after each update cycle of a replay while a recording is made.
     std::function<void()> afterCycle_;
+    // What the gauges showed after the first cycle since the load: a saved session expects only
+    // what differs from it.
+    std::optional<ExpectationBaseline> baseline_;
+    void takeBaseline();
     std::optional<Held> held_;
     // Where the last mouse press's time went, for the page's first picture after it:
     // when the session heard it, when the next cycle ran, when the windows were drawn.
