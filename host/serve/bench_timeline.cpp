@@ -175,9 +175,9 @@ const ImageFailure& BenchSession::failedPicture(std::size_t step) const {
 
 std::string BenchSession::timelinePicture(std::size_t step, const std::string& which) {
     std::lock_guard lock(mutex_);
+    if (which != "expected" && which != "actual" && which != "diff") throw RequestError("which: expected expected, actual or diff");
     const ImageFailure& files = failedPicture(step);
     const std::filesystem::path& file = which == "expected" ? files.picture : which == "actual" ? files.actual : files.diff;
-    if (which != "expected" && which != "actual" && which != "diff") throw RequestError("which: expected expected, actual or diff");
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) throw RequestError("cannot read " + file.string());
@@ -194,6 +194,8 @@ std::string BenchSession::acceptPicture(std::size_t step) {
         throw RequestError("pictures are accepted only by a bench listening on this machine's loopback address");
     }
     const ImageFailure files = failedPicture(step);
+    // Only a picture is written over: a line naming another kind of file is not followed.
+    if (files.picture.extension() != ".png") throw RequestError(files.picture.string() + " is not a .png picture: not written");
     std::error_code error;
     if (!std::filesystem::is_regular_file(files.actual, error)) throw RequestError("the drawing " + files.actual.string() + " is gone");
     // Written beside the picture and renamed over it, so the picture is never half written.
