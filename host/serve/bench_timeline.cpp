@@ -188,6 +188,7 @@ std::string BenchSession::timelinePicture(std::size_t step, const std::string& w
 std::string BenchSession::acceptPicture(std::size_t step) {
     std::lock_guard lock(mutex_);
 #ifdef _WIN32
+    (void)step;
     throw RequestError("pictures are accepted in the build machine's bench only: the kept pictures are its drawings");
 #else
     if (!picturesWritable_) {
