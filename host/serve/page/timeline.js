@@ -22,9 +22,9 @@
         <button id="timeline-forward" title="one step on (/)">▶</button>
         <input type="range" id="timeline-scrub" min="0" max="0" value="0" title="scrub through the steps">
         <span id="timeline-where"></span>
-        <button id="timeline-record" title="this session as an animated picture, as gaugehost record writes it">Record</button>
         <button id="timeline-close" title="leave the timeline">×</button>
       </span>
+      <button id="timeline-record" title="the session since the panel loaded (the timeline up to where it stands, then yours) as an animated picture, as gaugehost record writes it">Record</button>
     </div>
     <div id="timeline-track" class="timeline-track"></div>
     <ol id="timeline-steps" class="timeline-steps"></ol>
