@@ -282,7 +282,9 @@ TEST(GaugehostRun, ABrokenPictureFailsWithItsDiffReportAndPage) {
     std::ifstream page(folder / "report.html");
     const std::string html{std::istreambuf_iterator<char>(page), {}};
     for (const std::string& part : {std::string("<h1>1 image expectation failed</h1>"), std::string("<img src=\"broken_picture.actual.png\""),
-                                    std::string("<img src=\"broken_picture.diff.png\""), "expected: " + (scenario.parent_path() / "broken_picture.png").string()}) {
+                                    std::string("<img src=\"broken_picture.diff.png\""), "expected: " + (scenario.parent_path() / "broken_picture.png").string(),
+                                    // the live bench's picture diff, zoom and flip, over the three
+                                    std::string("function pictureDiff("), std::string("data-diff=\"broken_picture.diff.png\"")}) {
         EXPECT_TRUE(contains(html, part)) << part << " in\n" << html;
     }
     std::ifstream junit(folder / "report.xml");

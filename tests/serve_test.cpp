@@ -663,9 +663,9 @@ TEST_F(ServeTest, AShortPressOnARepeatingAreaIsOneClickAndALongOneRepeats) {
         std::size_t keys;
         const char* recorded;
     } presses[] = {
-        {std::chrono::milliseconds(0), 1, "\nclick Window00.gauge31 135 69\ncycle 5\n"},
+        {std::chrono::milliseconds(0), 1, "\nclick RadioCom1Nav1Z3V.Window00 135 69\ncycle 5\n"},
         {gaugehost::serve::kRepeatDelay + std::chrono::milliseconds(50), 5,
-         "\nclick Window00.gauge31 135 69\ncycle 1\npress Window00.gauge31 135 69\nhold 3\nrelease\ncycle 1\n"},
+         "\nclick RadioCom1Nav1Z3V.Window00 135 69\ncycle 1\npress RadioCom1Nav1Z3V.Window00 135 69\nhold 3\nrelease\ncycle 1\n"},
     };
     for (const auto& press : presses) {
         SCOPED_TRACE(press.held.count());
@@ -753,8 +753,9 @@ TEST_F(ServeTest, SessionSavedAsScenarioReplaysWithTheSameResult) {
     ASSERT_EQ(saved->status, 200);
     EXPECT_NE(saved->get_header_value("Content-Disposition").find("attachment"), std::string::npos);
     const std::string& text = saved->body;
-    for (const char* line : {"model on\n", "click Window00.gauge31 175 69\ncycle 1\npress Window00.gauge31 175 69\n", "\nhold 2999\nrelease\ncycle 7\n", "expect keys =",
-                             "(0) x 3001", "expect text Window00.gauge31 ", "expect open-windows = 0 "}) {
+    for (const char* line : {"model on\n", "gauge RadioCom1Nav1Z3V.Window00 = VeskarZ3VRadios!RadioCom1Nav1Z3V\n",
+                             "click RadioCom1Nav1Z3V.Window00 175 69\ncycle 1\npress RadioCom1Nav1Z3V.Window00 175 69\n", "\nhold 2999\nrelease\ncycle 7\n",
+                             "expect keys =", "(0) x 3001", "expect text RadioCom1Nav1Z3V.Window00 ", "expect open-windows = 0 "}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     }
 

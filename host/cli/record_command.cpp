@@ -166,8 +166,9 @@ private:
             canvas_.emplace(renderer_, pictures_, Image(width_, height_),
                             std::vector<GaugePlace>{{gauge, 0, 0, static_cast<double>(width_), static_cast<double>(height_)}});
         } else {
-            // Each place shows the scenario's gauge of the layout's own name ("Window00.gauge39", as the
-            // live bench saves sessions), or else its first gauge of that Module!Gauge.
+            // Each place shows the scenario's gauge of the layout's own name ("Window00.gauge39"), or
+            // else its first gauge of that Module!Gauge (a session the live bench saves names its
+            // gauges "GearPos", "GearPos.Window01", in the panel's order).
             for (std::size_t i = 0; i < places_.size(); ++i) {
                 const GaugeInstance* gauge = instanceNamed(host, placeAliases_[i]);
                 for (const auto& instance : host.instances()) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "loader/module_files.h"
+#include "render/webp_animation.h"  // kRecordedFramesPerSecond
 
 namespace CLI {
 class App;
@@ -15,8 +16,6 @@ class App;
 
 namespace gaugehost::render {
 
-// The simulator's update rate, which a recording plays at when --speed is 1.
-inline constexpr int kRecordedFramesPerSecond = 18;
 
 class RecordCommand {
 public:

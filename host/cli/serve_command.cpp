@@ -19,12 +19,15 @@ ServeCommand::ServeCommand(CLI::App& app, std::filesystem::path defaultConfig) :
                        "which then answers requests addressed to that address only")
         ->capture_default_str();
     serve_->add_flag("--no-model", noModel_, "the aircraft model does not answer the gauges' key events");
-    serve_->footer("Example: gaugehost serve modules/panel.cfg --port 8018\n");
+    serve_->add_option("--scenarios", scenarioFolders_, "a folder whose scenarios the page offers for its timeline (repeatable), "
+                                                        "e.g. tests/scenarios and tests/pictures");
+    serve_->footer("Example: gaugehost serve modules/panel.cfg --port 8018 --scenarios tests/scenarios --scenarios tests/pictures\n");
 }
 
 std::optional<int> ServeCommand::run(const ModuleFolders& moduleFolders) const {
     if (!*serve_) return std::nullopt;
     BenchSession session(moduleFolders, config_.empty() ? defaultConfig_ : std::filesystem::path(config_), !noModel_);
+    session.setScenarioFolders({scenarioFolders_.begin(), scenarioFolders_.end()});
     BenchServer server(session);
     const int port = server.bind(address_, port_);
     const std::string host = address_.find(':') != std::string::npos ? "[" + address_ + "]" : address_;

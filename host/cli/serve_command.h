@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "loader/module_files.h"
 
@@ -30,6 +31,7 @@ private:
     std::string address_ = "127.0.0.1";
     int port_ = 8018;
     bool noModel_ = false;
+    std::vector<std::string> scenarioFolders_;
 };
 
 }  // namespace gaugehost::serve

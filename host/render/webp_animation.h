@@ -11,6 +11,9 @@
 
 namespace gaugehost::render {
 
+// The simulator's update rate, which a recording plays at when --speed is 1: a frame a cycle.
+inline constexpr int kRecordedFramesPerSecond = 18;
+
 class WebpAnimation {
 public:
     // Frames of this size; throws HostError when libwebp refuses it.

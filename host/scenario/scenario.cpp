@@ -39,6 +39,30 @@ std::string scenarioLanguageHelp() {
     return help;
 }
 
+namespace scenario {
+
+std::vector<ReadStep> readSteps(std::string_view text, const std::string& fileName) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
+    std::vector<ReadStep> steps;
+    std::set<std::string> aliases;
+    std::istringstream lines{std::string(text)};
+    int lineNumber = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++lineNumber;
+        const Location at{fileName, lineNumber, 1};
+        auto tokens = tokenize(line, at);
+        if (tokens.empty()) continue;
+        const bool expectation = tokens.front().text == "expect";
+        LineReader reader(std::move(tokens), at, aliases);
+        // Where the step starts, taken before its reader moves on: the step's errors stand there.
+        const Location start = reader.here();
+        steps.push_back({start, readCommand(reader), line, expectation});
+    }
+    return steps;
+}
+
+}  // namespace scenario
+
 ScenarioResult runScenario(std::string_view text, const std::string& fileName, const ScenarioOptions& options,
                            std::ostream& report) {
     using namespace scenario;
@@ -48,34 +72,16 @@ ScenarioResult runScenario(std::string_view text, const std::string& fileName, c
         ++result.failed;
         return result;
     };
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
-    struct ReadStep {
-        Location at;
-        Step step;
-        std::string line;  // as written, for a recording's captions
-    };
     std::vector<ReadStep> steps;
-    std::set<std::string> aliases;
-    std::istringstream lines{std::string(text)};
-    int lineNumber = 0;
     try {
-        for (std::string line; std::getline(lines, line);) {
-            ++lineNumber;
-            const Location at{fileName, lineNumber, 1};
-            auto tokens = tokenize(line, at);
-            if (tokens.empty()) continue;
-            LineReader reader(std::move(tokens), at, aliases);
-            // Where the step starts, taken before its reader moves on: the step's errors stand there.
-            const Location start = reader.here();
-            steps.push_back({start, readCommand(reader), line});
-        }
+        steps = readSteps(text, fileName);
     } catch (const ScenarioFault& fault) {
         return fail(fault.at, fault.what(), {});
     }
     if (steps.empty()) return fail({fileName, 1, 1}, "the scenario holds no command", {});
 
     Runner run(options, report);
-    for (auto& [at, step, line] : steps) {
+    for (const auto& [at, step, line, expectation] : steps) {
         try {
             if (options.beforeStep) options.beforeStep(at.line, line);
             step(run);

@@ -1,6 +1,7 @@
 // The scenario commands: what each line does to the bench host, one reader per command.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "base/text.h"
@@ -16,7 +17,14 @@ namespace {
 Step load(LineReader& in, const Location&, const std::string&) {
     const std::string module = in.word("a module name or file");
     in.end();
-    return [=](Runner& run) { loadModuleNamed(run.host, run.options.moduleFolders, module); };
+    return [=](Runner& run) {
+        if (!run.onPanel) return static_cast<void>(loadModuleNamed(run.host, run.options.moduleFolders, module));
+        // A panel's modules are loaded with it: the line names one of them, by name or by its file.
+        const std::string name = module.find_first_of("./\\") != std::string::npos
+                                     ? std::filesystem::path(module).stem().string()
+                                     : module;
+        if (run.host.findModule(name) == nullptr) throw HostError("the panel has no module " + name);
+    };
 }
 
 Step createGauge(LineReader& in, const Location&, const std::string&) {
@@ -35,6 +43,17 @@ Step createGauge(LineReader& in, const Location&, const std::string&) {
             if (sameIgnoringCase(name, alias)) throw HostError("a gauge is already called " + name);
         }
         const std::string module = full.substr(0, bang);
+        if (run.onPanel) {
+            const auto taken = std::ranges::find_if(run.panelGauges, [&](const GaugeInstance* gauge) {
+                return sameIgnoringCase(gauge->module().name() + "!" + gauge->header().gaugeName, full);
+            });
+            if (taken != run.panelGauges.end()) {
+                run.gauges[alias] = *taken;
+                run.panelGauges.erase(taken);
+                return;
+            }
+            // One the panel does not show (or shows fewer of) is made beside it, as a scenario makes it.
+        }
         const Module* loaded = run.host.findModule(module);
         if (loaded == nullptr) throw HostError("module " + module + " is not loaded; add `load " + module + "` before this line");
         run.gauges[alias] = &run.host.createGauge(loaded->name(), gaugeNamed(*loaded, full.substr(bang + 1)).gaugeName, alias);

@@ -3,12 +3,14 @@
 #include "scenario/scenario_image.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <limits>
 
 #include "base/host_error.h"
 #include "base/text.h"
+#include "scenario/picture_diff_page.h"
 #include "scenario/scenario_steps.h"
 
 namespace gaugehost {
@@ -116,13 +118,22 @@ void writeImageReport(const std::vector<ImageReportEntry>& failures, const std::
            "figcaption { font-size: 0.85em; color: #444; }\n"
            "img { border: 1px solid #999; image-rendering: pixelated; max-width: 100%; min-width: 160px; height: auto;\n"
            "      background: repeating-conic-gradient(#ddd 0 25%, #fff 0 50%) 0 0 / 16px 16px; }\n"
-           "</style>\n</head>\n<body>\n";
+           "</style>\n<style>\n" << kPictureDiffStyle << "\n.picture-diff { background: #202124; color: #ddd; padding: 6px; }\n</style>\n</head>\n<body>\n";
     out << "<h1>" << (failures.empty() ? "Every image expectation held" : std::to_string(failures.size()) +
                                                                                (failures.size() == 1 ? " image expectation failed"
                                                                                                      : " image expectations failed"))
         << "</h1>\n";
     for (const ImageReportEntry& entry : failures) {
-        out << "<section>\n<h2>" << markupEscaped(entry.where) << "</h2>\n<p>" << markupEscaped(entry.message) << "</p>\n<div class=\"row\">\n";
+        // With the three pictures, the page's script shows them as the live bench does: zoom and flip.
+        std::error_code error;
+        const bool three = std::ranges::all_of(std::array{&entry.files.picture, &entry.files.actual, &entry.files.diff},
+                                               [&](const auto* file) { return !file->empty() && std::filesystem::is_regular_file(*file, error); });
+        out << "<section>\n<h2>" << markupEscaped(entry.where) << "</h2>\n<p>" << markupEscaped(entry.message) << "</p>\n<div class=\"row\"";
+        if (three) {
+            out << " data-expected=\"" << markupEscaped(linkTo(entry.files.picture, folder)) << "\" data-actual=\""
+                << markupEscaped(linkTo(entry.files.actual, folder)) << "\" data-diff=\"" << markupEscaped(linkTo(entry.files.diff, folder)) << "\"";
+        }
+        out << ">\n";
         const std::pair<const char*, const std::filesystem::path*> pictures[] = {
             {"expected", &entry.files.picture}, {"actual", &entry.files.actual}, {"diff", &entry.files.diff}};
         for (const auto& [caption, file] : pictures) {
@@ -137,6 +148,10 @@ void writeImageReport(const std::vector<ImageReportEntry>& failures, const std::
         }
         out << "</div>\n</section>\n";
     }
+    out << "<script>\n" << kPictureDiffScript
+        << "\nfor (const row of document.querySelectorAll(\".row[data-diff]\")) {\n"
+           "  const sources = { expected: row.dataset.expected, actual: row.dataset.actual, diff: row.dataset.diff };\n"
+           "  pictureDiff(row, sources, { zoom: \"1\" });\n}\n</script>\n";
     out << "</body>\n</html>\n";
     if (!out.flush()) throw HostError("cannot write the HTML report " + page.string());
 }

@@ -7,9 +7,12 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "aircraft/aircraft_model.h"
 #include "base/host_error.h"
@@ -22,9 +25,18 @@
 namespace gaugehost::scenario {
 
 struct Runner {
-    Runner(const ScenarioOptions& options, std::ostream& report) : options(options), report(report) {
+    // A host of the scenario's own.
+    Runner(const ScenarioOptions& options, std::ostream& report)
+        : options(options), report(report), own_(std::make_unique<Own>()), host(own_->host), model(own_->model) {
         for (const auto& folder : options.moduleFolders) host.addModuleFolder(folder);
     }
+    // A host that shows a panel already: a `gauge` line takes the panel's next gauge of that
+    // Module!Gauge, in the order given, and makes one only when none is left; `expect keys` and
+    // `expect window-calls` count from what the host has done so far.
+    Runner(const ScenarioOptions& options, std::ostream& report, PanelHost& panelHost, AircraftModel& panelModel,
+           std::vector<GaugeInstance*> panelGauges)
+        : options(options), report(report), host(panelHost), model(panelModel), panelGauges(std::move(panelGauges)),
+          onPanel(true), keyEventsChecked(panelHost.keyEvents().sent()), windowCallsChecked(panelHost.windowCalls().size()) {}
 
     // Errors of a running step are HostErrors, reported at the step's first column.
     GaugeInstance& gauge(const std::string& alias) {
@@ -72,10 +84,21 @@ struct Runner {
         report << at.text() << ": expected " << expected << ", got " << actual << '\n';
     }
 
+private:
+    struct Own {
+        PanelHost host;
+        AircraftModel model{host};  // answers the gauges' key events once a scenario turns it on
+    };
+
+public:
     const ScenarioOptions& options;
     std::ostream& report;
-    PanelHost host;
-    AircraftModel model{host};  // answers the gauges' key events once a scenario turns it on
+    std::unique_ptr<Own> own_;
+    PanelHost& host;
+    AircraftModel& model;
+    // On a panel: its gauges not yet taken by a `gauge` line.
+    std::vector<GaugeInstance*> panelGauges;
+    bool onPanel = false;
     std::map<std::string, GaugeInstance*> gauges;
     std::uint64_t keyEventsChecked = 0;  // key events sent before the last `expect keys`
     std::size_t windowCallsChecked = 0;
@@ -83,6 +106,17 @@ struct Runner {
 };
 
 using Step = std::function<void(Runner&)>;
+
+// A line read: where its step starts, the step, and the line as written (for captions and timelines).
+struct ReadStep {
+    Location at;
+    Step step;
+    std::string line;
+    bool expectation = false;
+};
+
+// Every command line of the text read into its step; the first that cannot be read throws ScenarioFault.
+std::vector<ReadStep> readSteps(std::string_view text, const std::string& fileName);
 
 // One command or expectation: the word its lines start with, how a line is written and what it
 // does (for the help text), and the reader that makes the rest of the line into a step. `at` is

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <string_view>
 
 #include "base/text.h"
 #include "runtime/failure_actions.h"
@@ -13,22 +16,41 @@
 namespace gaugehost {
 namespace {
 
-std::string elementExpectations(const GaugeInstance& gauge) {
-    std::string lines;
-    for (const ElementState& state : gauge.elements()) {
-        const std::string at = gauge.alias() + " " + std::to_string(state.index);
-        switch (state.kind) {
-            case gauge::kString: lines += "expect text " + at + " = " + quotedText(state.text) + "\n"; break;
-            case gauge::kIcon:
-                lines += "expect picture " + at + " = " + (state.picture ? std::to_string(*state.picture) : "none") + "\n";
-                break;
-            case gauge::kNeedle:
-                if (std::isfinite(state.needleAngle)) lines += "expect angle " + at + " = " + exactNumber(state.needleAngle) + " ~ 1e-6\n";
-                break;
-            default: break;
-        }
+// A needle is drawn a tenth of a degree apart at the most a person can tell: its angle is written
+// to that, and held within it.
+constexpr double kAngleStep = 0.1;
+
+std::string roundedAngle(double angle) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.1f", std::round(angle / kAngleStep) * kAngleStep);
+    return std::string(std::string_view(text) == "-0.0" ? "0.0" : text) + " ~ 0.1";
+}
+
+// What the element shows, as the line that expects it of the gauge called `name`; "" for a kind no
+// line is written for.
+std::string elementExpectation(const ElementState& state, const std::string& name) {
+    const std::string at = name + " " + std::to_string(state.index);
+    switch (state.kind) {
+        case gauge::kString: return "expect text " + at + " = " + quotedText(state.text) + "\n";
+        case gauge::kIcon: return "expect picture " + at + " = " + (state.picture ? std::to_string(*state.picture) : "none") + "\n";
+        case gauge::kNeedle: return std::isfinite(state.needleAngle) ? "expect angle " + at + " = " + roundedAngle(state.needleAngle) + "\n" : "";
+        default: return "";
     }
-    return lines;
+}
+
+// Each gauge by its own name ("GearPos"), and by its name and window ("GearPos.Window01") where the
+// panel shows that gauge more than once.
+std::map<std::string, std::string> readableNames(const std::vector<const GaugeInstance*>& gauges) {
+    std::map<std::string, int> count;
+    for (const GaugeInstance* gauge : gauges) ++count[gauge->header().gaugeName];
+    std::map<std::string, std::string> names;
+    for (const GaugeInstance* gauge : gauges) {
+        const std::string& gaugeName = gauge->header().gaugeName;
+        const std::string& alias = gauge->alias();
+        const auto dot = alias.find('.');
+        names[alias] = count[gaugeName] == 1 || dot == std::string::npos ? gaugeName : gaugeName + "." + alias.substr(0, dot);
+    }
+    return names;
 }
 
 }  // namespace
@@ -58,8 +80,11 @@ std::string keyEventsText(const std::vector<KeyEventRun>& runs, std::string_view
     return text;
 }
 
-std::string scenarioLine(const RecordedStep& step) {
-    const auto point = [](const std::string& alias, int x, int y) { return alias + " " + std::to_string(x) + " " + std::to_string(y); };
+std::string scenarioLine(const RecordedStep& step, const std::map<std::string, std::string>& names) {
+    const auto point = [&](const std::string& alias, int x, int y) {
+        const auto name = names.find(alias);
+        return (name == names.end() ? alias : name->second) + " " + std::to_string(x) + " " + std::to_string(y);
+    };
     return std::visit(
         [&](const auto& each) -> std::string {
             using Step = std::decay_t<decltype(each)>;
@@ -106,23 +131,64 @@ std::vector<RecordedStep> ScenarioRecording::steps() const {
     return all;
 }
 
-std::string ScenarioRecording::lines() const {
+std::string ScenarioRecording::lines(const std::map<std::string, std::string>& names) const {
     std::string text;
-    for (const auto& step : steps()) text += scenarioLine(step) + "\n";
+    for (const auto& step : steps()) text += scenarioLine(step, names) + "\n";
     return text;
+}
+
+ExpectationBaseline expectationBaseline(const std::vector<const GaugeInstance*>& gauges) {
+    ExpectationBaseline baseline;
+    for (const GaugeInstance* gauge : gauges) {
+        for (const ElementState& state : gauge->elements()) baseline[{gauge->alias(), state.index}] = elementExpectation(state, gauge->alias());
+    }
+    return baseline;
 }
 
 std::string writeScenario(const RecordedStart& start, const ModuleFolders& moduleFolders,
                           const std::vector<const GaugeInstance*>& gauges, const ScenarioRecording& steps,
-                          const PanelHost& host) {
+                          const PanelHost& host, const ExpectationBaseline* baseline) {
+    const auto names = readableNames(gauges);
     std::string text = "# Recorded by " + start.recordedBy + ": the steps since the panel was loaded,\n"
                        "# then what the gauges showed at tick " + std::to_string(host.tick()) + ".\n";
     text += std::string("model ") + (start.model ? "on" : "off") + "\n";
     text += "gps provide " + std::to_string(start.gpsRecordSize) + "\ngps u32 0 " + std::to_string(start.gpsRecordSize) + "\n";
     for (std::uint32_t id : start.openWindows) text += "window open " + std::to_string(id) + "\n";
+    // What the gauges show: copies of one gauge share its module's data and show the same as a
+    // rule, so a copy is expected only where it shows other than its first copy.
+    std::string expected;
+    std::set<std::string> used;  // aliases of the gauges the steps or the expectations name
+    std::map<std::string, const GaugeInstance*> firstCopies;  // by Module!Gauge
+    for (const GaugeInstance* gauge : gauges) {
+        const GaugeInstance* first = firstCopies.try_emplace(gauge->module().name() + "!" + gauge->header().gaugeName, gauge).first->second;
+        for (const ElementState& state : gauge->elements()) {
+            const std::string line = elementExpectation(state, gauge->alias());
+            if (line.empty()) continue;
+            if (first != gauge && static_cast<std::size_t>(state.index) < first->elements().size() &&
+                elementExpectation(first->elements()[static_cast<std::size_t>(state.index)], first->alias()) ==
+                    elementExpectation(state, first->alias())) {
+                continue;
+            }
+            if (baseline != nullptr) {
+                const auto before = baseline->find({gauge->alias(), state.index});
+                if (before != baseline->end() && before->second == line) continue;
+            }
+            expected += elementExpectation(state, names.at(gauge->alias()));
+            used.insert(gauge->alias());
+        }
+    }
+    for (const RecordedStep& step : steps.steps()) {
+        if (const auto* click = std::get_if<recorded::Click>(&step)) used.insert(click->alias);
+        if (const auto* press = std::get_if<recorded::Press>(&step)) used.insert(press->alias);
+    }
+
+    // Each gauge once (one copy: what the gauges do as they are made and as they run is the
+    // panel's), and every copy the steps or expectations name.
     std::vector<std::string> loaded;
     std::string created;
     for (const GaugeInstance* gauge : gauges) {
+        const bool first = firstCopies.at(gauge->module().name() + "!" + gauge->header().gaugeName) == gauge;
+        if (!first && !used.contains(gauge->alias())) continue;
         const Module& module = gauge->module();
         if (std::ranges::find(loaded, module.name()) == loaded.end()) {
             loaded.push_back(module.name());
@@ -132,13 +198,12 @@ std::string writeScenario(const RecordedStart& start, const ModuleFolders& modul
             const bool byName = found && std::filesystem::equivalent(*found, module.file(), error);
             text += "load " + (byName ? module.name() : module.file().string()) + "\n";
         }
-        created += "gauge " + gauge->alias() + " = " + module.name() + "!" + gauge->header().gaugeName + "\n";
+        created += "gauge " + names.at(gauge->alias()) + " = " + module.name() + "!" + gauge->header().gaugeName + "\n";
     }
     text += created;
-    text += steps.lines();
-
-    text += "\n# What the gauges show now.\n";
-    for (const GaugeInstance* gauge : gauges) text += elementExpectations(*gauge);
+    text += steps.lines(names);
+    text += baseline != nullptr ? "\n# What the gauges show now that they did not show after the first cycle.\n" : "\n# What the gauges show now.\n";
+    text += expected;
     const KeyEventsSince sent = host.keyEvents().since(0);
     if (sent.missed > 0) {
         text += "# expect keys left out: the first " + std::to_string(sent.missed) + " key events are no longer kept (at most " +

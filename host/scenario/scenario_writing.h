@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -78,8 +80,9 @@ using RecordedStep = std::variant<recorded::SetVariable, recorded::Named, record
                                   recorded::Failure, recorded::Click, recorded::Press, recorded::Move, recorded::Release,
                                   recorded::Cycles>;
 
-// A step as the scenario line that repeats it.
-std::string scenarioLine(const RecordedStep& step);
+// A step as the scenario line that repeats it, a gauge called by its name in `names` (by alias)
+// where it has one.
+std::string scenarioLine(const RecordedStep& step, const std::map<std::string, std::string>& names = {});
 
 // The steps of a session, in order, the update cycles between two steps folded into one: a hold
 // while the mouse button is held (however long a knob is held, one step), cycles otherwise. It
@@ -95,8 +98,8 @@ public:
     void addCycle(bool held);
     // Every step kept, the cycles run since the last as one more.
     std::vector<RecordedStep> steps() const;
-    // The steps as scenario lines, a line each.
-    std::string lines() const;
+    // The steps as scenario lines, a line each, the gauges called by `names`.
+    std::string lines(const std::map<std::string, std::string>& names = {}) const;
 
 private:
     void flushCycles();
@@ -113,11 +116,21 @@ struct RecordedStart {
     std::vector<std::uint32_t> openWindows;  // opened before the first step
 };
 
+// What each element of the gauges shows, by gauge alias and element index, as the line that
+// expects it: taken after a session's first cycle, so that only what the session changed is written.
+using ExpectationBaseline = std::map<std::pair<std::string, int>, std::string>;
+ExpectationBaseline expectationBaseline(const std::vector<const GaugeInstance*>& gauges);
+
 // The scenario: the start, a `load` for each module of the gauges (by name where the module
-// folders find that very file, by its file otherwise), a `gauge` line for each gauge, the steps,
-// then what the gauges, key events, windows, failures and named variables show on the host now.
+// folders find that very file, by its file otherwise), a `gauge` line for each gauge named by its
+// gauge name (with its window where the panel shows it more than once: a copy only where a step
+// or an expectation names it), the steps, then what the
+// gauges, key events, windows, failures and named variables show on the host now. An element is
+// expected as far as a person can tell it (a needle's angle to a tenth of a degree, and within
+// that), and, given a `baseline`, only where it shows other than it did then; a copy of a gauge
+// only where it shows other than its first copy.
 std::string writeScenario(const RecordedStart& start, const ModuleFolders& moduleFolders,
                           const std::vector<const GaugeInstance*>& gauges, const ScenarioRecording& steps,
-                          const PanelHost& host);
+                          const PanelHost& host, const ExpectationBaseline* baseline = nullptr);
 
 }  // namespace gaugehost

@@ -87,7 +87,7 @@ void text(Answer& answer, unsigned status, std::string body) {
 }
 
 // The route's answer; errors of the page's making are answered 400 with their message.
-Answer answered(const std::map<std::string, Route>& routes, http::verb method, std::string_view target) {
+Answer answered(const std::map<std::string, Route>& routes, http::verb method, std::string_view target, std::string body) {
     Answer answer;
     const auto question = std::min(target.find('?'), target.size());
     const auto route = routes.find(std::string(http::to_string(method)) + " " + std::string(target.substr(0, question)));
@@ -96,7 +96,9 @@ Answer answered(const std::map<std::string, Route>& routes, http::verb method, s
         return answer;
     }
     try {
-        route->second(requestOf(target.substr(std::min(question + 1, target.size()))), answer);
+        Request request = requestOf(target.substr(std::min(question + 1, target.size())));
+        request.body = std::move(body);
+        route->second(request, answer);
     } catch (const BusyError& error) {
         answer = {};
         text(answer, 409, error.what());
@@ -174,6 +176,35 @@ std::map<std::string, Route> benchRoutes(BenchSession& session, std::function<vo
         answer.type = "text/plain; charset=utf-8";
         answer.fields.emplace_back("Content-Disposition", "attachment; filename=\"bench-session.scn\"");
         answer.body = session.scenario();
+    };
+
+    // The timeline: GET its steps; POST action=open with scenario=NAME from its list, or with the
+    // scenario's text as the body (name= says whose); seek with at=STEPS; close.
+    routes["GET /api/timeline"] = [&session](const Request&, Answer& answer) { json(answer, session.timeline()); };
+    routes["POST /api/timeline"] = [&session](const Request& request, Answer& answer) {
+        const std::string& action = parameter(request, "action");
+        if (action == "open" && request.has("scenario")) session.openScenarioFile(parameter(request, "scenario"));
+        else if (action == "open") session.openTimeline(request.has("name") ? parameter(request, "name") : "uploaded.scn", request.body);
+        else if (action == "seek") session.seekTimeline(static_cast<std::size_t>(wholeParameter(request, "at", 0, std::numeric_limits<int>::max())));
+        else if (action == "close") session.closeTimeline();
+        else throw RequestError("expected open, seek or close");
+        json(answer, session.timeline());
+    };
+    routes["GET /api/timeline/picture"] = [&session](const Request& request, Answer& answer) {
+        answer.type = "image/png";
+        answer.body = session.timelinePicture(static_cast<std::size_t>(wholeParameter(request, "step", 0, std::numeric_limits<int>::max())),
+                                              parameter(request, "which"));
+    };
+    routes["POST /api/timeline/accept"] = [&session](const Request& request, Answer& answer) {
+        const std::string file = session.acceptPicture(static_cast<std::size_t>(wholeParameter(request, "step", 0, std::numeric_limits<int>::max())));
+        json(answer, {{"written", file}, {"timeline", session.timeline()}});
+    };
+
+    routes["POST /api/record"] = [&session](const Request& request, Answer& answer) {
+        answer.body = session.recordAnimation(request.has("window") ? parameter(request, "window") : "");
+        answer.type = "image/webp";
+        answer.fields.emplace_back("Content-Disposition", "attachment; filename=\"bench-session.webp\"");
+        answer.fields.emplace_back("X-File-Name", "bench-session.webp");
     };
 
     routes["GET /api/failures"] = [&session](const Request&, Answer& answer) { json(answer, session.failures()); };

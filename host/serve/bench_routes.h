@@ -23,6 +23,7 @@ inline constexpr int kFarthestPoint = 4 * 8192;
 // A request as the routes see it: its query's parameters, decoded; the first of a name counts.
 struct Request {
     std::map<std::string, std::string> params;
+    std::string body;
     bool has(const char* name) const { return params.contains(name); }
 };
 
@@ -45,6 +46,7 @@ std::map<std::string, Route> benchRoutes(BenchSession& session, std::function<vo
 void followPageMessage(BenchSession& session, std::uint64_t page, std::string_view text, const std::function<void()>& tickNow);
 
 // The route's answer to a request for `target` (path and query).
-Answer answered(const std::map<std::string, Route>& routes, boost::beast::http::verb method, std::string_view target);
+Answer answered(const std::map<std::string, Route>& routes, boost::beast::http::verb method, std::string_view target,
+               std::string body = {});
 
 }  // namespace gaugehost::serve

@@ -295,8 +295,8 @@ private:
         const std::string target(request.target());
         if (websocket::is_upgrade(request) && target == "/api/stream") return upgrade(std::move(request));
         net::post(server_.network_->routeThreads, [self = shared_from_this(), method = request.method(), target, keepAlive = request.keep_alive(),
-                                                   version = request.version()] {
-            Answer answer = answered(self->server_.network_->routes, method, target);
+                                                   version = request.version(), body = std::move(request.body())]() mutable {
+            Answer answer = answered(self->server_.network_->routes, method, target, std::move(body));
             net::post(self->stream_.get_executor(), [self, answer = std::move(answer), keepAlive, version]() mutable {
                 self->send(std::move(answer), keepAlive, version);
             });
@@ -390,6 +390,8 @@ int BenchServer::bind(const std::string& address, int port) {
     const std::string own = std::to_string(acceptor.local_endpoint().port());
     network_->hosts = {"127.0.0.1:" + own, "localhost:" + own, "[::1]:" + own};
     network_->hosts.insert((address.find(':') != std::string::npos ? "[" + address + "]" : address) + ":" + own);
+    // Pictures are written from the page only where no other machine can reach it.
+    session_.setPicturesWritable(endpoint.address().is_loopback());
     return acceptor.local_endpoint().port();
 }
 

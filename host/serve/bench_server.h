@@ -17,12 +17,14 @@
 #include <string>
 #include <thread>
 
+#include "scenario/scenario.h"
 #include "serve/bench_session.h"
 
 namespace gaugehost::serve {
 
-// The most bytes a request body may hold: the page sends a few short values.
-inline constexpr std::size_t kMostRequestBytes = 4096;
+// The most bytes a request body may hold: the page sends short values, and a scenario file it
+// loads into the timeline, which a scenario run reads at most kLargestScenarioFile of.
+inline constexpr std::size_t kMostRequestBytes = kLargestScenarioFile;
 // The most header lines a request may carry, and their bytes together.
 inline constexpr std::size_t kMostHeaders = 64;
 inline constexpr std::size_t kMostHeaderBytes = 16384;

@@ -84,6 +84,7 @@ void BenchSession::changed() {
 void BenchSession::load(const std::filesystem::path& modules) {
     bench_.reset();  // one host is active at a time: the old one goes first
     held_.reset();
+    baseline_.reset();
     keysLogged_ = windowCallsLogged_ = 0;
     pageNamedVariables_ = 0;
     ++layoutVersion_;
@@ -141,7 +142,18 @@ void BenchSession::replay(const std::vector<RecordedStep>& steps) {
                     } else if constexpr (std::is_same_v<Step, recorded::Press>) host.press(gauge(each.alias), each.x, each.y);
                     else if constexpr (std::is_same_v<Step, recorded::Move>) host.moveTo(each.x, each.y);
                     else if constexpr (std::is_same_v<Step, recorded::Release>) host.release();
-                    else host.runCycles(each.count);
+                    else {
+                        for (int cycle = 0; cycle < each.count; ++cycle) {
+                            // One at a time while a recording or the baseline needs them so.
+                            if (!afterCycle_ && baseline_) {
+                                host.runCycles(each.count - cycle);
+                                break;
+                            }
+                            host.runCycles(1);
+                            takeBaseline();
+                            if (afterCycle_) afterCycle_();
+                        }
+                    }
                 },
                 step);
             recording_.add(step);
@@ -168,6 +180,7 @@ bool BenchSession::loadAndReplay(const std::filesystem::path& copy, const std::v
         why = copies_.userText(copy, error.what());
         return false;
     }
+    if (timeline_) playTimeline();
     if (steps.empty()) {
         collectLog();  // what the gauges sent as they were made
         return true;
@@ -281,6 +294,7 @@ void BenchSession::runCycle() {
     // Before the cycle: the button held now is held through it.
     const bool held = held_.has_value() && host.buttonHeld();
     host.runCycles(1);
+    takeBaseline();
     if (clickTimes_ && !clickTimes_->cycled) clickTimes_->cycled = std::chrono::steady_clock::now();
     recording_.addCycle(held);
     // A click held past the delay starts to repeat: pressed again after this cycle, held through the next.
@@ -466,14 +480,23 @@ void BenchSession::releaseHold(const std::string& why) {
     changed();
 }
 
+void BenchSession::takeBaseline() {
+    if (!baseline_) baseline_ = expectationBaseline(panelGauges());
+}
+
 std::string BenchSession::scenario() {
     std::lock_guard lock(mutex_);
+    if (timeline_ && timelineAt_ > 0) {
+        throw RequestError("the session runs on from step " + std::to_string(timelineAt_) + " of " + timeline_->fileName() +
+                           ", which a saved session does not repeat: go to its start or close the timeline to save the session");
+    }
     RecordedStart start{.recordedBy = "gaugehost serve on " + configFile_.filename().string(), .model = modelAtLoad_,
                         .gpsRecordSize = kGpsRecordSize, .openWindows = {}};
     for (const auto& window : config_.windows) {
         if (window.id && visibleAtStart(window)) start.openWindows.push_back(*window.id);
     }
-    return writeScenario(start, ModuleFolders{copies_.running()}, panelGauges(), recording_, bench_->host);
+    return writeScenario(start, ModuleFolders{copies_.running()}, panelGauges(), recording_, bench_->host,
+                         baseline_ ? &*baseline_ : nullptr);
 }
 
 }  // namespace gaugehost::serve

@@ -24,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,7 @@
 #include "panel/panel_drawing.h"
 #include "render/gauge_renderer.h"
 #include "runtime/panel_host.h"
+#include "scenario/scenario_player.h"
 #include "scenario/scenario_writing.h"
 #include "serve/module_copies.h"
 #include "serve/module_watch.h"
@@ -167,6 +169,36 @@ public:
     // "press", "move" or "release" at a background point of the gauge, as on its window, but open or not.
     void gaugeMouse(const std::string& alias, const std::string& action, int x, int y, std::optional<std::uint64_t> page = {});
 
+    // The timeline (bench_timeline.cpp): a scenario played on the panel a step at a time, its
+    // `gauge` lines taking the panel's gauges. Moving to a step before the last run starts the
+    // modules afresh and runs the steps again from the first: the bench is deterministic, so that
+    // moment is the one the steps first came to. Opening or moving pauses the clock; what the user
+    // does from that moment on is the session's, until the timeline moves again.
+    // Scenarios offered by name, "folder/file.scn": the .scn files of these folders.
+    void setScenarioFolders(std::vector<std::filesystem::path> folders);
+    nlohmann::json scenarioFiles() const;
+    // A scenario by its text (`name` says where it came from), or one of the folder's by file name;
+    // throws RequestError with the file, line and column of a line that cannot be read.
+    void openTimeline(const std::string& name, std::string_view text);
+    void openScenarioFile(const std::string& fileName);
+    // The steps run: 0 is before the first; beyond the last, or past an error, it stops there.
+    void seekTimeline(std::size_t steps);
+    void closeTimeline();
+    // The steps with what each came to (for those run), where the timeline stands.
+    nlohmann::json timeline();
+    // A failed `expect image` of a step run: its "expected" picture, "actual" drawing or "diff", PNG.
+    std::string timelinePicture(std::size_t step, const std::string& which);
+    // The step's drawing written over its expected picture, which is named; in the build
+    // machine's bench only, and only while `setPicturesWritable` (listening on the loopback).
+    std::string acceptPicture(std::size_t step);
+    void setPicturesWritable(bool writable);
+
+    // The session since the panel was loaded, the timeline's steps first, replayed from the start
+    // and drawn after every update cycle as an animated WebP of the window (the main panel when
+    // empty), 18 frames a second, as `gaugehost record` writes a scenario (bench_recording.cpp).
+    // The replay ends where the session stands. Throws RequestError in builds without WebP.
+    std::string recordAnimation(const std::string& section);
+
     // Failures (bench_failures.cpp): every key the panel's gauges list, with its name, what fails,
     // the gauges that carry it and whether it is failed; and failing or repairing one, by name or number.
     nlohmann::json failures();
@@ -187,6 +219,12 @@ private:
     };
 
     void load(const std::filesystem::path& modules);
+    // The timeline's steps up to where it stands, on the modules just loaded.
+    void playTimeline();
+    std::map<std::string, std::filesystem::path> offeredScenarios() const;
+    const ImageFailure& failedPicture(std::size_t step) const;
+    // `fresh`: the modules start afresh even when the steps could run on from where they stand.
+    void runTimelineTo(std::size_t steps, bool fresh);
     // Loads the copy and replays the steps on it; false, with the reason, when it would not.
     bool loadAndReplay(const std::filesystem::path& copy, const std::vector<RecordedStep>& steps, std::string& why);
     void replay(const std::vector<RecordedStep>& steps);
@@ -244,6 +282,17 @@ private:
     std::size_t windowCallsLogged_ = 0;
 
     ScenarioRecording recording_;
+    std::vector<std::filesystem::path> scenarioFolders_;
+    std::unique_ptr<ScenarioPlayer> timeline_;
+    std::vector<PlayedStep> played_;  // what each step run came to
+    std::size_t timelineAt_ = 0;      // the steps a reload runs again
+    bool picturesWritable_ = false;
+    // Called after each update cycle of a replay while a recording is made.
+    std::function<void()> afterCycle_;
+    // What the gauges showed after the first cycle since the load: a saved session expects only
+    // what differs from it.
+    std::optional<ExpectationBaseline> baseline_;
+    void takeBaseline();
     std::optional<Held> held_;
     // Where the last mouse press's time went, for the page's first picture after it:
     // when the session heard it, when the next cycle ran, when the windows were drawn.

@@ -11,9 +11,10 @@ export const env = (name) => {
   return process.env[name];
 };
 
-// The bench on a free port; its first line names the address. `environment` adds to the process's.
-export function startBench(environment = {}) {
-  const command = [env("GAUGEHOST"), "serve", env("PANEL_CONFIG"), "--port", "0"];
+// The bench on a free port; its first line names the address. `environment` adds to the process's,
+// `args` to its command line.
+export function startBench(environment = {}, args = []) {
+  const command = [env("GAUGEHOST"), "serve", env("PANEL_CONFIG"), "--port", "0", ...args];
   if (process.env.GAUGEHOST_RUNNER) command.unshift(process.env.GAUGEHOST_RUNNER);
   const bench = spawn(command[0], command.slice(1), { stdio: ["ignore", "pipe", "inherit"], env: { ...process.env, ...environment } });
   // The bench ends with the script however the script ends: a failed launch's exit, an exception
