@@ -17,16 +17,19 @@ std::string elementExpectations(const GaugeInstance& gauge) {
     std::string lines;
     for (const ElementState& state : gauge.elements()) {
         const std::string at = gauge.alias() + " " + std::to_string(state.index);
-        switch (state.kind) {
-            case gauge::kString: lines += "expect text " + at + " = " + quotedText(state.text) + "\n"; break;
-            case gauge::kIcon:
-                lines += "expect picture " + at + " = " + (state.picture ? std::to_string(*state.picture) : "none") + "\n";
-                break;
-            case gauge::kNeedle:
-                if (std::isfinite(state.needleAngle)) lines += "expect angle " + at + " = " + exactNumber(state.needleAngle) + " ~ 1e-6\n";
-                break;
-            default: break;
-        }
+        // Each kind's expectation line, for the kinds a scenario reads back.
+        lines += std::visit(Overloaded{
+                                [&](const StringState& text) { return "expect text " + at + " = " + quotedText(text.text) + "\n"; },
+                                [&](const IconState& icon) {
+                                    return "expect picture " + at + " = " + (icon.picture ? std::to_string(*icon.picture) : "none") + "\n";
+                                },
+                                [&](const NeedleState& needle) {
+                                    return std::isfinite(needle.angle) ? "expect angle " + at + " = " + exactNumber(needle.angle) + " ~ 1e-6\n"
+                                                                       : std::string();
+                                },
+                                [](const auto&) { return std::string(); },
+                            },
+                            state.shows);
     }
     return lines;
 }
