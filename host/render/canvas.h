@@ -31,8 +31,8 @@ struct ElementLook {
     double x = 0, y = 0;      // sprite: the texture centre's shift
     bool textureShown = false;  // sprite: whether its texture can be drawn at all
     int shiftX = 0, shiftY = 0;  // slider: its move; moving image: the strip's shift; whole pixels
-    std::string text;         // string
-    std::string highlighted;  // string: highlightedCharacters
+    std::string text{};         // string
+    std::string highlighted{};  // string: highlightedCharacters
     bool operator==(const ElementLook&) const = default;
 };
 

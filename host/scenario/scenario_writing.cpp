@@ -11,7 +11,6 @@
 #include "runtime/value_text.h"
 
 namespace gaugehost {
-namespace {
 
 std::string elementExpectations(const GaugeInstance& gauge) {
     std::string lines;
@@ -34,7 +33,6 @@ std::string elementExpectations(const GaugeInstance& gauge) {
     return lines;
 }
 
-}  // namespace
 
 std::string exactNumber(double value) {
     char text[40];

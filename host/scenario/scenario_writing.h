@@ -19,6 +19,10 @@ std::string exactNumber(double value);
 // The most times one key event may be repeated in a row in one item of `expect keys`: a longer run
 // is written as several items.
 inline constexpr std::int64_t kMostRepeatedKeys = 10'000'000;
+// What each of the gauge's elements shows, as the expectation lines of the kinds a scenario reads
+// back (texts, pictures, needles' angles), one a line.
+std::string elementExpectations(const GaugeInstance& gauge);
+
 // A key event as a scenario's `expect keys` writes it: NAME(parameter).
 std::string keyEventText(const KeyEvent& event);
 // A run as one item of `expect keys`: NAME(parameter), with " x N" for more than one.
