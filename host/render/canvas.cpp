@@ -1,3 +1,11 @@
+// The canvas: each element's pictures prepared once for its place, and only where a look
+// changed drawn again.
+//
+// Sections:
+//   Helpers             masks, mappings into pictures, placements, merging damage
+//   Prepared pictures   what the canvas keeps for each element and gauge
+//   Each kind's record  Canvas::Kind<State>: look, prepare, bounds, draw, one a kind
+//   The canvas          placing, preparing, moved pictures, damage and redrawing
 #include "render/canvas.h"
 
 #include <algorithm>
@@ -17,6 +25,9 @@ constexpr std::size_t kReadoutsPerElement = 8;
 // Two damaged rectangles are drawn as the one around them when that draws at most this many
 // pixels more.
 constexpr std::int64_t kMergeSlack = 4096;
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
 
 bool blackIsTransparent(const gauge::Element& element) {
     return (element.imageFlags & gauge::image_flag::kBlackTransparent) != 0;
@@ -128,6 +139,9 @@ void mergeOverlapping(std::vector<Rect>& rects) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Prepared pictures
 
 // One element's pictures as placed on the canvas, and what it showed when last drawn.
 struct Canvas::Prepared {
