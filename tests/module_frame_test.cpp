@@ -248,7 +248,8 @@ TEST_F(HandKeptCounts, SayTheBuildsModulesAndGauges) {
         {"README.md", Modules + " modules, " + gauges + " gauges."},
         {"README.md", "one update cycle of all " + gauges + " gauges of the " + modules + " modules"},
         {"README.md", "updates all " + gauges + " gauges"},
-        {"docs/READ-ME-FIRST.txt", "the " + modules + " gauge modules (" + gauges + " gauges)"},
+        // READ-ME-FIRST counts the modules alone, so that a new gauge leaves it as it is.
+        {"docs/READ-ME-FIRST.txt", "the " + modules + " gauge modules, every gauge"},
     };
     for (const Said& each : said) {
         std::ifstream file(std::filesystem::path(GAUGE_SOURCE_DIR) / each.file);
