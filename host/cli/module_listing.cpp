@@ -11,7 +11,7 @@
 #include "runtime/host_variables.h"
 #include "tooltips.h"
 
-namespace gaugehost {
+namespace gaugehost::inline cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -236,4 +236,4 @@ void printModule(const Json& description, std::ostream& out) {
     }
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::cli

@@ -13,7 +13,7 @@ namespace CLI {
 class App;
 }
 
-namespace gaugehost::render {
+namespace gaugehost::inline cli {
 
 // The simulator's update rate, which a recording plays at when --speed is 1.
 inline constexpr int kRecordedFramesPerSecond = 18;
@@ -43,4 +43,4 @@ private:
     bool captions_ = false;
 };
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::cli

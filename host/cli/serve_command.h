@@ -11,7 +11,7 @@ namespace CLI {
 class App;
 }
 
-namespace gaugehost::serve {
+namespace gaugehost::inline cli {
 
 class ServeCommand {
 public:
@@ -32,4 +32,4 @@ private:
     bool noModel_ = false;
 };
 
-}  // namespace gaugehost::serve
+}  // namespace gaugehost::cli

@@ -2,7 +2,7 @@
 
 #include "base/host_error.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 namespace {
 
 void appendUtf8(std::string& out, std::uint32_t codePoint) {
@@ -59,4 +59,4 @@ std::vector<std::uint16_t> readUtf16Units(const ByteReader& reader, std::uint64_
     return result;
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 
 // A named byte range whose every read is checked against its end; a read past it throws HostError
 // naming what was read and the range.
@@ -51,4 +51,4 @@ std::string utf16ToUtf8(const std::vector<std::uint16_t>& units);
 std::vector<std::uint16_t> readUtf16Units(const ByteReader& reader, std::uint64_t offset, std::uint64_t count,
                                           std::string_view what);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

@@ -13,7 +13,7 @@
 #include "base/host_error.h"
 #include "gauge.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 
 // The frame's struct of each kind: its number and its name as people read it.
 template <class Element>
@@ -83,4 +83,4 @@ struct Overloaded : Lambdas... {
     using Lambdas::operator()...;
 };
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

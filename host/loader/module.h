@@ -19,7 +19,7 @@
 #include "loader/module_checks.h"
 #include "loader/module_library.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 
 class Module {
 public:
@@ -61,4 +61,4 @@ private:
     mutable std::map<std::uint32_t, std::optional<Bitmap>> pictures_;
 };
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

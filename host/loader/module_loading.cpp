@@ -10,7 +10,7 @@
 #include "loader/module_checks.h"
 #include "loader/mouse_map.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 namespace {
 
 // Deeper trees or longer lists than these are taken for a corrupted module.
@@ -201,4 +201,4 @@ std::vector<std::uint32_t> Module::elementPictureIds(const gauge::Element& eleme
     });
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

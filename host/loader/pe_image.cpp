@@ -17,7 +17,7 @@
 #include "base/text.h"
 #include "loader/byte_reader.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -553,4 +553,4 @@ DibHeader readDibHeader(std::span<const std::uint8_t> bytes) {
     return header;
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

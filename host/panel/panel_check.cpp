@@ -34,7 +34,7 @@
 #include "runtime/frame_names.h"
 #include "runtime/panel_host.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline panel {
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -415,4 +415,4 @@ std::vector<PanelFinding> checkPanelConfig(const PanelConfig& config, const Modu
     return Checker(config, moduleFolders, knownModules).run();
 }
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::panel

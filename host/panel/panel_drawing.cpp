@@ -22,7 +22,7 @@
 #include "render/canvas.h"
 #include "runtime/frame_names.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline panel {
 namespace {
 
 // Where a gauge of a module the bench lacks stands when the configuration gives it no width.
@@ -443,4 +443,4 @@ Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, PictureSto
     return image;
 }
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::panel

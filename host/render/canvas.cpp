@@ -13,7 +13,7 @@
 #include <numbers>
 #include <utility>
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 namespace {
 
 // Where a moving image's or sprite's mask holds this colour, the strip or texture shows; pure

@@ -13,7 +13,7 @@
 #include "render/image.h"
 #include "runtime/panel_host.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 
 // A gauge drawn at (x, y) on the canvas, resized to width × height pixels.
 struct GaugePlace {

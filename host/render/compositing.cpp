@@ -17,7 +17,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 namespace {
 
 constexpr std::uint32_t kPureBlack = 0x000000;

@@ -9,7 +9,7 @@
 
 #include "render/image.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 
 class WebpAnimation {
 public:

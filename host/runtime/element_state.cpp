@@ -10,7 +10,7 @@
 #include "runtime/needle_geometry.h"
 #include "truncation.h"
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 namespace {
 
 // Placed after every text buffer and checked after its callback in every build: a module writing
@@ -155,4 +155,4 @@ void SpriteState::update(Element& sprite, const ElementCycle& cycle) {
     rotation = cycle.drive(sprite, sprite.rotationSource, sprite.rotationUpdateCallback, rotationFirst) * sprite.rotationScale;
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

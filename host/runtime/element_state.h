@@ -15,7 +15,7 @@
 #include "loader/module.h"
 #include "runtime/variable_store.h"
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 // The variable's value copied to its previous value, then read anew; a token of 0 drives nothing.
 void refreshVariable(VariableStore& variables, gauge::ModuleVariable& variable);
@@ -128,4 +128,4 @@ KindState createKindState(gauge::Element& element);
 // icon, a picture to show.
 bool isDrawn(const ElementState& state);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <utility>
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 const char* elementKindName(std::uint32_t kind) {
     if (kind > gauge::kSprite) return "unknown";
@@ -64,4 +64,4 @@ std::string windowName(gauge::PanelWindowId window) {
     return name.empty() ? std::to_string(window) : std::string(name);
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

@@ -28,7 +28,7 @@
 #define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
 #endif
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 namespace {
 
 PanelHost* activeHost = nullptr;
@@ -406,4 +406,4 @@ Module& loadModuleNamed(PanelHost& host, const ModuleFolders& folders, const std
     throw HostError("unknown module " + nameOrPath + didYouMean(nameOrPath, modulesIn(folders)) + searched(folders));
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

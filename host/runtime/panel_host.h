@@ -29,7 +29,7 @@
 #include "runtime/key_event_log.h"
 #include "runtime/variable_store.h"
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 enum class WindowCall { Toggle, Open, Close };
 
@@ -222,4 +222,4 @@ private:
 // folders searched and the nearest module names when there is none.
 Module& loadModuleNamed(PanelHost& host, const ModuleFolders& folders, const std::string& nameOrPath);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

@@ -13,7 +13,7 @@
 #include "scenario/scenario_steps.h"
 #include "scenario/scenario_writing.h"
 
-namespace gaugehost::scenario {
+namespace gaugehost::inline scenario {
 namespace {
 
 std::string windowCallText(const WindowCallRecord& call) {

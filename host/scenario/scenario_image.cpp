@@ -11,9 +11,7 @@
 #include "base/text.h"
 #include "scenario/scenario_steps.h"
 
-namespace gaugehost {
-namespace scenario {
-namespace {
+namespace gaugehost::inline scenario {namespace {
 
 bool isPngName(const std::string& file) {
     if (file.size() < 4) return false;
@@ -71,8 +69,6 @@ Step readImageExpectation(LineReader& in, const Location& at, const std::string&
         }
     };
 }
-
-}  // namespace scenario
 
 namespace {
 
@@ -141,4 +137,4 @@ void writeImageReport(const std::vector<ImageReportEntry>& failures, const std::
     if (!out.flush()) throw HostError("cannot write the HTML report " + page.string());
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::scenario

@@ -18,7 +18,7 @@
 #include "scenario/scenario.h"
 #include "scenario/scenario_reading.h"
 
-namespace gaugehost::scenario {
+namespace gaugehost::inline scenario {
 
 struct Runner {
     Runner(const ScenarioOptions& options, std::ostream& report) : options(options), report(report) {

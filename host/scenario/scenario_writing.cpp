@@ -10,7 +10,7 @@
 #include "runtime/frame_names.h"
 #include "runtime/value_text.h"
 
-namespace gaugehost {
+namespace gaugehost::inline scenario {
 
 std::string elementExpectations(const GaugeInstance& gauge) {
     std::string lines;
@@ -158,4 +158,4 @@ std::string writeScenario(const RecordedStart& start, const ModuleFolders& modul
     return text;
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::scenario

@@ -12,7 +12,7 @@
 #include "loader/module_files.h"
 #include "runtime/panel_host.h"
 
-namespace gaugehost {
+namespace gaugehost::inline scenario {
 
 // A number as a scenario reads it back exactly.
 std::string exactNumber(double value);
@@ -124,4 +124,4 @@ std::string writeScenario(const RecordedStart& start, const ModuleFolders& modul
                           const std::vector<const GaugeInstance*>& gauges, const ScenarioRecording& steps,
                           const PanelHost& host);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::scenario
