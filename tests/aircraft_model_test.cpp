@@ -426,20 +426,20 @@ TEST_F(AircraftModelTest, RunsInTheHostOnlyWhileRunning) {
     constexpr int kComTransferX = 100, kComTransferY = 85;
     auto& radio = create("VeskarZ3VRadios", "RadioCom1Nav1Z3V");
     host.runCycles(1);
-    const std::string active = element(radio, 2).text, standby = element(radio, 3).text;
+    const std::string active = element(radio, 2).as<gaugehost::StringState>().text, standby = element(radio, 3).as<gaugehost::StringState>().text;
     ASSERT_NE(active, standby);
 
     host.press(radio, kComTransferX, kComTransferY);
     host.release();
     host.runCycles(1);
-    EXPECT_EQ(element(radio, 2).text, active) << "the model is off by default";
+    EXPECT_EQ(element(radio, 2).as<gaugehost::StringState>().text, active) << "the model is off by default";
 
     model.setRunning(true);
     host.press(radio, kComTransferX, kComTransferY);
     host.release();
     host.runCycles(1);
-    EXPECT_EQ(element(radio, 2).text, standby);
-    EXPECT_EQ(element(radio, 3).text, active);
+    EXPECT_EQ(element(radio, 2).as<gaugehost::StringState>().text, standby);
+    EXPECT_EQ(element(radio, 3).as<gaugehost::StringState>().text, active);
 
     set(var::GEAR_EXTENSION, 0);
     send(key::GEAR_DOWN);
@@ -450,7 +450,7 @@ TEST_F(AircraftModelTest, RunsInTheHostOnlyWhileRunning) {
     host.press(radio, kComTransferX, kComTransferY);
     host.release();
     host.runCycles(3);
-    EXPECT_EQ(element(radio, 2).text, standby);
+    EXPECT_EQ(element(radio, 2).as<gaugehost::StringState>().text, standby);
     EXPECT_NEAR(value(var::GEAR_EXTENSION), 2 * AircraftModel::kGearTravelPerCycle, 1e-9);
 }
 
@@ -466,12 +466,12 @@ TEST_F(AircraftModelTest, GearLeverRunsTheLampsThroughPumpOn) {
     for (int cycle = 0; cycle < 400; ++cycle) {
         host.runCycles(1);
         std::string lit;
-        if (element(gear, kLand).picture) lit += "LAND ";
-        if (element(gear, kPump).picture) lit += "PUMP ";
-        if (element(gear, kWater).picture) lit += "WATER ";
+        if (element(gear, kLand).as<gaugehost::IconState>().picture) lit += "LAND ";
+        if (element(gear, kPump).as<gaugehost::IconState>().picture) lit += "PUMP ";
+        if (element(gear, kWater).as<gaugehost::IconState>().picture) lit += "WATER ";
         if (states.empty() || states.back() != lit) states.push_back(lit);
     }
-    EXPECT_EQ(element(gear, kLever).picture, 0) << "lever up";
+    EXPECT_EQ(element(gear, kLever).as<gaugehost::IconState>().picture, 0) << "lever up";
     EXPECT_EQ(states, (std::vector<std::string>{"LAND ", "LAND PUMP ", "PUMP ", "PUMP WATER ", "WATER "}));
     EXPECT_EQ(value(var::GEAR_LEVER_COMPANION), 1) << "the lever keeps its companion at 1 while selected up";
 }
@@ -504,12 +504,12 @@ TEST_F(AircraftModelTest, SwitchPicturesFollowTheirClicks) {
         if (created == nullptr) created = &create(click.module, click.gauge);
         auto& gauge = *created;
         host.runCycles(1);
-        const int before = element(gauge, click.element).picture.value_or(-1);
+        const int before = element(gauge, click.element).as<gaugehost::IconState>().picture.value_or(-1);
         host.press(gauge, click.x, click.y);
         host.release();
         host.runCycles(1);
         EXPECT_NE(before, click.pictureAfter);
-        EXPECT_EQ(element(gauge, click.element).picture.value_or(-1), click.pictureAfter);
+        EXPECT_EQ(element(gauge, click.element).as<gaugehost::IconState>().picture.value_or(-1), click.pictureAfter);
     }
 }
 

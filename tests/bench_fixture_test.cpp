@@ -37,53 +37,53 @@ TEST_F(Fixture, NeedleValueAtATableEntryPointsAtItsPoint) {
     const std::pair<double, double> cases[] = {{0, -90}, {10, 0}, {20, 90}, {5, -45}, {15, 45},
                                                // beyond the ends: the nearer end
                                                {25, 90}, {-5, -90}};
-    for (auto [value, angle] : cases) EXPECT_NEAR(show(kTableNeedle, kNeedleValue, value).needleAngle, angle, 1e-9) << value;
+    for (auto [value, angle] : cases) EXPECT_NEAR(show(kTableNeedle, kNeedleValue, value).as<gaugehost::NeedleState>().angle, angle, 1e-9) << value;
 }
 
 TEST_F(Fixture, TwoEntryTableSpansAlmostAWholeTurnClockwise) {
     const double first = std::atan2(-30.0, 1.0) * 180 / M_PI;  // towards (31, 0) from (30, 30)
-    EXPECT_NEAR(show(kWholeTurnNeedle, kNeedleValue, 0).needleAngle, first, 1e-9);
-    EXPECT_NEAR(show(kWholeTurnNeedle, kNeedleValue, 999).needleAngle, 270.0, 1e-9);
-    EXPECT_NEAR(show(kWholeTurnNeedle, kNeedleValue, 499.5).needleAngle, (first + 270.0) / 2, 1e-9);
+    EXPECT_NEAR(show(kWholeTurnNeedle, kNeedleValue, 0).as<gaugehost::NeedleState>().angle, first, 1e-9);
+    EXPECT_NEAR(show(kWholeTurnNeedle, kNeedleValue, 999).as<gaugehost::NeedleState>().angle, 270.0, 1e-9);
+    EXPECT_NEAR(show(kWholeTurnNeedle, kNeedleValue, 499.5).as<gaugehost::NeedleState>().angle, (first + 270.0) / 2, 1e-9);
 }
 
 TEST_F(Fixture, TableValuesMayFallAlongTheList) {
-    EXPECT_NEAR(show(kFallingNeedle, kNeedleValue, 1.0).needleAngle, -90, 1e-9);
-    EXPECT_NEAR(show(kFallingNeedle, kNeedleValue, -0.5).needleAngle, 45, 1e-9);
+    EXPECT_NEAR(show(kFallingNeedle, kNeedleValue, 1.0).as<gaugehost::NeedleState>().angle, -90, 1e-9);
+    EXPECT_NEAR(show(kFallingNeedle, kNeedleValue, -0.5).as<gaugehost::NeedleState>().angle, 45, 1e-9);
 }
 
 TEST_F(Fixture, RotationRateLimitsEachUpdate) {
-    EXPECT_NEAR(show(kRateLimitedNeedle, kNeedleValue, 0).needleAngle, -90, 1e-9);
-    EXPECT_NEAR(show(kRateLimitedNeedle, kNeedleValue, 20).needleAngle, -84, 1e-9);
+    EXPECT_NEAR(show(kRateLimitedNeedle, kNeedleValue, 0).as<gaugehost::NeedleState>().angle, -90, 1e-9);
+    EXPECT_NEAR(show(kRateLimitedNeedle, kNeedleValue, 20).as<gaugehost::NeedleState>().angle, -84, 1e-9);
     host.runCycles(28);
-    EXPECT_NEAR(element(*gauge_, kRateLimitedNeedle).needleAngle, 84, 1e-9);
+    EXPECT_NEAR(element(*gauge_, kRateLimitedNeedle).as<gaugehost::NeedleState>().angle, 84, 1e-9);
     host.runCycles(5);
-    EXPECT_NEAR(element(*gauge_, kRateLimitedNeedle).needleAngle, 90, 1e-9);
-    EXPECT_NEAR(element(*gauge_, kTableNeedle).needleAngle, 90, 1e-9) << "an unlimited needle jumps";
+    EXPECT_NEAR(element(*gauge_, kRateLimitedNeedle).as<gaugehost::NeedleState>().angle, 90, 1e-9);
+    EXPECT_NEAR(element(*gauge_, kTableNeedle).as<gaugehost::NeedleState>().angle, 90, 1e-9) << "an unlimited needle jumps";
 }
 
 TEST_F(Fixture, NeedleWithoutTableTurnsByItsValue) {
-    EXPECT_DOUBLE_EQ(show(kBareNeedle, kNeedleValue, 33).needleAngle, 33);
+    EXPECT_DOUBLE_EQ(show(kBareNeedle, kNeedleValue, 33).as<gaugehost::NeedleState>().angle, 33);
     EXPECT_FALSE(element(*gauge_, kBareNeedle).returned.has_value());
     EXPECT_DOUBLE_EQ(element(*gauge_, kTableNeedle).returned.value(), 33);
 }
 
 TEST_F(Fixture, DrumShiftsItsStripAndHidesItself) {
-    EXPECT_DOUBLE_EQ(show(kDrum, kDrumValue, 9).stripY, kDrumStrip.height - kDrumWindow.height);
-    EXPECT_DOUBLE_EQ(show(kDrum, kDrumValue, 0).stripY, 0);
-    EXPECT_DOUBLE_EQ(show(kDrum, kDrumValue, 4.5).stripY, 108);
+    EXPECT_DOUBLE_EQ(show(kDrum, kDrumValue, 9).as<gaugehost::MovingImageState>().y, kDrumStrip.height - kDrumWindow.height);
+    EXPECT_DOUBLE_EQ(show(kDrum, kDrumValue, 0).as<gaugehost::MovingImageState>().y, 0);
+    EXPECT_DOUBLE_EQ(show(kDrum, kDrumValue, 4.5).as<gaugehost::MovingImageState>().y, 108);
     EXPECT_FALSE(element(*gauge_, kDrum).hidden);
     EXPECT_TRUE(show(kDrum, kDrumValue, -1).hidden);
     const auto& shown = show(kDrum, kDrumValue, 3);
     EXPECT_FALSE(shown.hidden);
-    EXPECT_DOUBLE_EQ(shown.stripY, 72);
+    EXPECT_DOUBLE_EQ(shown.as<gaugehost::MovingImageState>().y, 72);
 }
 
 TEST_F(Fixture, SpriteAndSliderAxes) {
-    EXPECT_DOUBLE_EQ(show(kCard, kRotation, 90).spriteRotation, 90);
+    EXPECT_DOUBLE_EQ(show(kCard, kRotation, 90).as<gaugehost::SpriteState>().rotation, 90);
     const auto& slider = show(kSlider, kSliderValue, 5);
-    EXPECT_DOUBLE_EQ(slider.sliderX, 10);
-    EXPECT_DOUBLE_EQ(slider.sliderY, -15);
+    EXPECT_DOUBLE_EQ(slider.as<gaugehost::SliderState>().x, 10);
+    EXPECT_DOUBLE_EQ(slider.as<gaugehost::SliderState>().y, -15);
 }
 
 TEST_F(Fixture, TextIsKeptToItsBuffer) {
@@ -91,15 +91,15 @@ TEST_F(Fixture, TextIsKeptToItsBuffer) {
                                                     {-1e12, "---"}};
     for (auto [value, text] : cases) {
         const auto& readout = show(kReadout, kTextValue, value);
-        EXPECT_EQ(readout.text, text) << value;
+        EXPECT_EQ(readout.as<gaugehost::StringState>().text, text) << value;
         EXPECT_DOUBLE_EQ(readout.returned.value(), value);
     }
 }
 
 TEST_F(Fixture, IconIndexOutsideItsPicturesShowsNothing) {
     const std::pair<double, std::optional<int>> cases[] = {{0, 0}, {1, 1}, {1.9, 1}, {2, std::nullopt}, {-1, std::nullopt}};
-    for (auto [value, picture] : cases) EXPECT_EQ(show(kLamp, kIconValue, value).picture, picture) << value;
-    EXPECT_EQ(element(*gauge_, kTableNeedle).kind, gauge::kNeedle) << "the other elements still update";
+    for (auto [value, picture] : cases) EXPECT_EQ(show(kLamp, kIconValue, value).as<gaugehost::IconState>().picture, picture) << value;
+    EXPECT_EQ(element(*gauge_, kTableNeedle).kind(), gauge::kNeedle) << "the other elements still update";
 }
 
 TEST_F(Fixture, HeldButtonRepeatsOncePerCycleUntilReleased) {
@@ -228,8 +228,8 @@ TEST_F(Fixture, ACycleOfOneGaugeUpdatesItAlone) {
     gaugehost::GaugeInstance& other = create("BenchFixture", "Instruments", "other");
     host.variables().set(kNeedleValue, 20);
     host.runCycles(1, gauge_);
-    EXPECT_NEAR(element(*gauge_, kTableNeedle).needleAngle, 90, 1e-9);
-    EXPECT_NE(element(other, kTableNeedle).needleAngle, 90);
+    EXPECT_NEAR(element(*gauge_, kTableNeedle).as<gaugehost::NeedleState>().angle, 90, 1e-9);
+    EXPECT_NE(element(other, kTableNeedle).as<gaugehost::NeedleState>().angle, 90);
     host.runCycles(1);
-    EXPECT_NEAR(element(other, kTableNeedle).needleAngle, 90, 1e-9);
+    EXPECT_NEAR(element(other, kTableNeedle).as<gaugehost::NeedleState>().angle, 90, 1e-9);
 }

@@ -12,7 +12,7 @@
 namespace {
 
 using namespace gaugehost;
-using namespace gaugehost::render;
+using namespace gaugehost;
 
 // Colours, pure black and near-black in a pattern that shows any texel out of place.
 Bitmap patterned(int width, int height) {

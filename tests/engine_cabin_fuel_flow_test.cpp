@@ -68,7 +68,7 @@ protected:
         host.runCycles(1);
 #endif
     }
-    std::string upperText() const { return element(gauge, kUpperReadout).text; }
+    std::string upperText() const { return element(gauge, kUpperReadout).as<gaugehost::StringState>().text; }
 
     GaugeInstance& gauge;
 };
@@ -174,7 +174,7 @@ TEST_F(FuelComputer, TextsLongerThanTheirReadoutsShowDashes) {
         setReadings(each.quantity, k120Knots, each.flow);
         host.runCycles(1);
         EXPECT_EQ(upperText(), each.upper) << each.quantity;
-        EXPECT_EQ(element(gauge, kFuelFlowReadout).text, each.flowText) << each.flow;
+        EXPECT_EQ(element(gauge, kFuelFlowReadout).as<gaugehost::StringState>().text, each.flowText) << each.flow;
     }
 }
 

@@ -82,16 +82,16 @@ TEST_F(EngineCabinStrips, EnginePointersTurnAtMostSixDegreesAnUpdateToTheirTable
     host.variables().set(var::CYLINDER_HEAD_TEMPERATURE, 400);
     host.runCycles(60);
     const double cold = tableAngle(element(left, 2), 100);
-    ASSERT_NEAR(element(left, 2).needleAngle, cold, 1e-9);
+    ASSERT_NEAR(element(left, 2).as<gaugehost::NeedleState>().angle, cold, 1e-9);
     for (double fahrenheit : {500.0, 100.0}) {
         host.variables().set(var::CYLINDER_HEAD_TEMPERATURE, fahrenheit + 459.67);
         const double target = tableAngle(element(left, 2), fahrenheit);
-        double shown = element(left, 2).needleAngle;
+        double shown = element(left, 2).as<gaugehost::NeedleState>().angle;
         int updates = 0;
         while (angleDifference(shown, target) > 1e-9 && updates < 60) {
             host.runCycles(1);
             ++updates;
-            const double next = element(left, 2).needleAngle;
+            const double next = element(left, 2).as<gaugehost::NeedleState>().angle;
             EXPECT_LE(angleDifference(next, shown), 6 + 1e-9) << "update " << updates;
             EXPECT_LT(angleDifference(next, target), angleDifference(shown, target)) << "update " << updates;
             shown = next;

@@ -32,17 +32,19 @@ constexpr int kBackground = 0;
 std::string look(const ElementState& state) {
     char value[64] = "";
     const auto plain = [](double v) { return v + 0.0; };  // -0 reads as 0
-    switch (state.kind) {
-        case gauge::kStaticImage: break;
-        case gauge::kNeedle: std::snprintf(value, sizeof value, "angle %g", plain(state.needleAngle)); break;
-        case gauge::kString: std::snprintf(value, sizeof value, "text \"%s\"", state.text.c_str()); break;
-        case gauge::kSlider: std::snprintf(value, sizeof value, "slider %g,%g", plain(state.sliderX), plain(state.sliderY)); break;
-        case gauge::kIcon:
-            std::snprintf(value, sizeof value, "picture %s", state.picture ? std::to_string(*state.picture).c_str() : "none");
-            break;
-        case gauge::kMovingImage: std::snprintf(value, sizeof value, "strip %g", plain(state.stripY)); break;
-        case gauge::kSprite: std::snprintf(value, sizeof value, "rotation %g", plain(state.spriteRotation)); break;
-    }
+    using namespace gaugehost;
+    std::visit(Overloaded{
+                   [&](const StaticImageState&) {},
+                   [&](const NeedleState& needle) { std::snprintf(value, sizeof value, "angle %g", plain(needle.angle)); },
+                   [&](const StringState& text) { std::snprintf(value, sizeof value, "text \"%s\"", text.text.c_str()); },
+                   [&](const SliderState& slider) { std::snprintf(value, sizeof value, "slider %g,%g", plain(slider.x), plain(slider.y)); },
+                   [&](const IconState& icon) {
+                       std::snprintf(value, sizeof value, "picture %s", icon.picture ? std::to_string(*icon.picture).c_str() : "none");
+                   },
+                   [&](const MovingImageState& strip) { std::snprintf(value, sizeof value, "strip %g", plain(strip.y)); },
+                   [&](const SpriteState& sprite) { std::snprintf(value, sizeof value, "rotation %g", plain(sprite.rotation)); },
+               },
+               state.shows);
     return std::string(gaugehost::isDrawn(state) ? "drawn " : "not drawn ") + value;
 }
 

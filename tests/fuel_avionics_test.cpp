@@ -22,7 +22,7 @@ TEST_F(FuelAvionics, FuelSelectorPictureForEachPosition) {
     for (auto [position, picture] : cases) {
         host.variables().setInteger(var::FUEL_TANK_SELECTOR_POSITION, position);
         host.runCycles(1);
-        EXPECT_EQ(element(gauge, 1).picture, picture) << "selector " << position;
+        EXPECT_EQ(element(gauge, 1).as<gaugehost::IconState>().picture, picture) << "selector " << position;
     }
 }
 
@@ -73,7 +73,7 @@ TEST_F(FuelAvionics, AvionicsSwitchShowsTheMasterAndTogglesIt) {
     for (auto [master, picture] : {std::pair{0, 0}, std::pair{1, 1}}) {
         host.variables().setInteger(var::AVIONICS_MASTER_SWITCH, master);
         host.runCycles(1);
-        EXPECT_EQ(element(gauge, 1).picture, picture);
+        EXPECT_EQ(element(gauge, 1).as<gaugehost::IconState>().picture, picture);
         EXPECT_FALSE(element(gauge, 1).returned.has_value()) << "the switch has no callback";
     }
     host.press(gauge, 10, 27);

@@ -51,7 +51,7 @@ Image oneOff(int levels) {
 TEST(ImageCompare, TheSamePictureHoldsAndWritesNothing) {
     const auto folder = freshFolder("same");
     gaugehost::render::writeSmallestPng(greySquare(), folder / "picture.png");
-    const ImageVerdict verdict = gaugehost::render::checkPicture(greySquare(), expectationIn(folder));
+    const ImageVerdict verdict = gaugehost::picture_check::checkPicture(greySquare(), expectationIn(folder));
     EXPECT_TRUE(verdict.held) << verdict.got;
     EXPECT_FALSE(verdict.actualWritten);
     EXPECT_FALSE(std::filesystem::exists(folder / "picture.actual.png"));
@@ -80,10 +80,10 @@ TEST(ImageCompare, LevelsAndPixelsBoundWhatDiffers) {
         {halfAlpha, {}, false},
     };
     for (const Case& each : cases) {
-        const auto difference = gaugehost::render::compareImages(greySquare(), each.actual, each.tolerance.levels);
+        const auto difference = gaugehost::picture_check::compareImages(greySquare(), each.actual, each.tolerance.levels);
         EXPECT_EQ(difference.within(each.tolerance), each.holds) << difference.text();
     }
-    EXPECT_TRUE(gaugehost::render::compareImages(clearGrey, clearRed, 0).within({.levels = 0, .pixels = 0}));
+    EXPECT_TRUE(gaugehost::picture_check::compareImages(clearGrey, clearRed, 0).within({.levels = 0, .pixels = 0}));
 }
 
 // Areas a build does not draw as the pictures do are left out: what differs there neither counts
@@ -91,11 +91,11 @@ TEST(ImageCompare, LevelsAndPixelsBoundWhatDiffers) {
 TEST(ImageCompare, UncheckedAreasAreLeftOut) {
     const std::vector<gaugehost::render::Rect> unchecked{{.left = 4, .top = 1, .right = 7, .bottom = 3}};
     Image drawn = oneOff(100);  // (5, 2): inside
-    EXPECT_EQ(gaugehost::render::compareImages(greySquare(), drawn, 0, unchecked).count, 0);
-    EXPECT_EQ(gaugehost::render::diffImage(greySquare(), drawn, 0, unchecked).at(5, 2).g,
-              gaugehost::render::diffImage(greySquare(), greySquare(), 0).at(5, 2).g) << "dimmed like any pixel that holds";
+    EXPECT_EQ(gaugehost::picture_check::compareImages(greySquare(), drawn, 0, unchecked).count, 0);
+    EXPECT_EQ(gaugehost::picture_check::diffImage(greySquare(), drawn, 0, unchecked).at(5, 2).g,
+              gaugehost::picture_check::diffImage(greySquare(), greySquare(), 0).at(5, 2).g) << "dimmed like any pixel that holds";
     drawn.at(7, 2) = kRed;  // just right of it
-    const auto difference = gaugehost::render::compareImages(greySquare(), drawn, 0, unchecked);
+    const auto difference = gaugehost::picture_check::compareImages(greySquare(), drawn, 0, unchecked);
     EXPECT_EQ(difference.count, 1);
     EXPECT_EQ(difference.left, 7);
 }
@@ -104,16 +104,16 @@ TEST(ImageCompare, UncheckedAreasAreLeftOut) {
 // differs by more than the area's levels only from every pixel around it; a pixel lit in either
 // picture alone still counts.
 TEST(ImageCompare, LooserAreasHoldEdgesAPixelAway) {
-    const gaugehost::render::LooserAreas looser({{.left = 2, .top = 0, .right = 8, .bottom = 6}}, 60);
+    const gaugehost::picture_check::LooserAreas looser({{.left = 2, .top = 0, .right = 8, .bottom = 6}}, 60);
     Image expected = greySquare(), moved = greySquare();
     expected.at(4, 2) = kRed;
     moved.at(5, 2) = kRed;
-    EXPECT_EQ(gaugehost::render::compareImages(expected, moved, 0).count, 2) << "two pixels apart where it is strict";
-    EXPECT_EQ(gaugehost::render::compareImages(expected, moved, 0, looser).count, 0) << "a pixel away holds";
-    EXPECT_EQ(gaugehost::render::compareImages(greySquare(), oneOff(60), 0, looser).count, 0);
-    EXPECT_EQ(gaugehost::render::compareImages(greySquare(), expected, 0, looser).count, 1) << "lit in the drawing alone";
-    EXPECT_EQ(gaugehost::render::compareImages(expected, greySquare(), 0, looser).count, 1) << "lit in the picture alone";
-    EXPECT_EQ(gaugehost::render::diffImage(expected, greySquare(), 0, looser).at(4, 2), kRed);
+    EXPECT_EQ(gaugehost::picture_check::compareImages(expected, moved, 0).count, 2) << "two pixels apart where it is strict";
+    EXPECT_EQ(gaugehost::picture_check::compareImages(expected, moved, 0, looser).count, 0) << "a pixel away holds";
+    EXPECT_EQ(gaugehost::picture_check::compareImages(greySquare(), oneOff(60), 0, looser).count, 0);
+    EXPECT_EQ(gaugehost::picture_check::compareImages(greySquare(), expected, 0, looser).count, 1) << "lit in the drawing alone";
+    EXPECT_EQ(gaugehost::picture_check::compareImages(expected, greySquare(), 0, looser).count, 1) << "lit in the picture alone";
+    EXPECT_EQ(gaugehost::picture_check::diffImage(expected, greySquare(), 0, looser).at(4, 2), kRed);
 }
 
 TEST(ImageCompare, AFailureNamesThePixelsAndWritesTheDrawingAndTheDiff) {
@@ -121,7 +121,7 @@ TEST(ImageCompare, AFailureNamesThePixelsAndWritesTheDrawingAndTheDiff) {
     gaugehost::render::writeSmallestPng(greySquare(), folder / "picture.png");
     Image drawn = oneOff(100);
     drawn.at(6, 4) = kRed;
-    const ImageVerdict verdict = gaugehost::render::checkPicture(drawn, expectationIn(folder));
+    const ImageVerdict verdict = gaugehost::picture_check::checkPicture(drawn, expectationIn(folder));
     EXPECT_FALSE(verdict.held);
     const std::string actual = (folder / "picture.actual.png").string(), diff = (folder / "picture.diff.png").string();
     EXPECT_EQ(verdict.got, "2 pixels differ by up to 128 levels, within x 5 to 6, y 2 to 4 (2x3); wrote " + actual + " and " + diff);
@@ -147,7 +147,7 @@ TEST(ImageCompare, AFailureNamesThePixelsAndWritesTheDrawingAndTheDiff) {
 TEST(ImageCompare, ADifferentSizeFailsNamingBothSizes) {
     const auto folder = freshFolder("size");
     gaugehost::render::writeSmallestPng(greySquare(), folder / "picture.png");
-    const ImageVerdict verdict = gaugehost::render::checkPicture(Image(10, 6, kGrey), expectationIn(folder));
+    const ImageVerdict verdict = gaugehost::picture_check::checkPicture(Image(10, 6, kGrey), expectationIn(folder));
     EXPECT_FALSE(verdict.held);
     EXPECT_EQ(verdict.got.substr(0, verdict.got.find(';')), "a drawing of 10x6 pixels, the picture 8x6");
     // Where only the drawing reaches, the diff is magenta.
@@ -162,11 +162,11 @@ TEST(ImageCompare, ADifferentSizeFailsNamingBothSizes) {
 TEST(ImageCompare, APictureThatCannotBeReadFailsNamingTheFile) {
     const auto folder = freshFolder("unreadable");
     const auto picture = folder / "picture.png";
-    EXPECT_EQ(gaugehost::render::checkPicture(greySquare(), expectationIn(folder)).got,
+    EXPECT_EQ(gaugehost::picture_check::checkPicture(greySquare(), expectationIn(folder)).got,
               "no picture " + picture.string() + "; wrote " + (folder / "picture.actual.png").string());
 
     std::ofstream(picture, std::ios::binary) << "GIF89a, not a PNG";
-    ImageVerdict verdict = gaugehost::render::checkPicture(greySquare(), expectationIn(folder));
+    ImageVerdict verdict = gaugehost::picture_check::checkPicture(greySquare(), expectationIn(folder));
     EXPECT_FALSE(verdict.held);
     EXPECT_EQ(verdict.got.rfind("cannot read " + picture.string() + ": ", 0), 0u) << verdict.got;
     EXPECT_FALSE(verdict.diffWritten);
@@ -174,7 +174,7 @@ TEST(ImageCompare, APictureThatCannotBeReadFailsNamingTheFile) {
 
     std::filesystem::remove(picture);
     std::filesystem::create_directory(picture);
-    verdict = gaugehost::render::checkPicture(greySquare(), expectationIn(folder));
+    verdict = gaugehost::picture_check::checkPicture(greySquare(), expectationIn(folder));
     EXPECT_EQ(verdict.got.substr(0, verdict.got.find(';')), "cannot read " + picture.string() + ": not a file");
 }
 
@@ -182,15 +182,15 @@ TEST(ImageCompare, UpdateWritesAMissingOrDifferingPictureAndHolds) {
     const auto folder = freshFolder("update");
     auto expectation = expectationIn(folder);
     expectation.update = true;
-    ImageVerdict verdict = gaugehost::render::checkPicture(oneOff(50), expectation);
+    ImageVerdict verdict = gaugehost::picture_check::checkPicture(oneOff(50), expectation);
     EXPECT_TRUE(verdict.held);
     EXPECT_EQ(verdict.updated, expectation.picture);
     EXPECT_EQ(verdict.got, "there was none");
-    verdict = gaugehost::render::checkPicture(greySquare(), expectation);
+    verdict = gaugehost::picture_check::checkPicture(greySquare(), expectation);
     EXPECT_EQ(verdict.got, "1 pixel differs by up to 50 levels, within x 5 to 5, y 2 to 2 (1x1)");
     // A picture that holds is left as it is.
-    EXPECT_FALSE(gaugehost::render::checkPicture(greySquare(), expectation).updated);
-    EXPECT_TRUE(gaugehost::render::checkPicture(greySquare(), expectationIn(folder)).held);
+    EXPECT_FALSE(gaugehost::picture_check::checkPicture(greySquare(), expectation).updated);
+    EXPECT_TRUE(gaugehost::picture_check::checkPicture(greySquare(), expectationIn(folder)).held);
     EXPECT_FALSE(std::filesystem::exists(folder / "picture.actual.png"));
 }
 

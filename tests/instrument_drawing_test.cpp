@@ -77,13 +77,13 @@ TEST_F(InstrumentDrawing, AltitudeTableOfTwoPointsMakesOneWholeClockwiseTurn) {
     for (int feet = 0; feet <= 999; feet += 37) {
         host.variables().set(var::INDICATED_ALTITUDE, feet);
         host.runCycles(1);
-        const double angle = element(altimetro, 4).needleAngle;
+        const double angle = element(altimetro, 4).as<gaugehost::NeedleState>().angle;
         EXPECT_GT(angle, previous) << feet;
         previous = angle;
     }
     host.variables().set(var::INDICATED_ALTITUDE, 999);
     host.runCycles(1);
-    EXPECT_NEAR(element(altimetro, 4).needleAngle, 270, 1e-9) << "999 stands exactly at twelve o'clock";
+    EXPECT_NEAR(element(altimetro, 4).as<gaugehost::NeedleState>().angle, 270, 1e-9) << "999 stands exactly at twelve o'clock";
 
     for (auto [feet, clock] : {std::pair{100, -54.0}, {250, 0.0}, {500, 90.0}, {750, 180.0}, {900, 234.0}}) {
         host.variables().set(var::INDICATED_ALTITUDE, feet);
@@ -276,7 +276,7 @@ TEST_F(InstrumentDrawing, SettingCardShowsTheSettingInTheWindow) {
     for (double setting : {28.1, 28.43, 29.44, 29.9, 29.92, 30.0, 30.5, 30.81, 31.04, 31.5}) {
         host.variables().set(var::ALTIMETER_SETTING, setting);
         const Image image = draw(altimetro);
-        const std::string readout = element(altimetro, 5).text;
+        const std::string readout = element(altimetro, 5).as<gaugehost::StringState>().text;
         // The nearest label lies off the window's middle by what the setting passes it.
         const double label = std::round(setting * 10) / 10;
         const double off = (label - setting) * 100;

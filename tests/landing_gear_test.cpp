@@ -42,9 +42,9 @@ TEST_P(GearLamps, FollowTheGearExtension) {
         host.variables().set(var::GEAR_EXTENSION, lampCase.extension);
         host.runCycles(1);
         SCOPED_TRACE(testing::Message() << "extension " << lampCase.extension);
-        EXPECT_EQ(element(gauge, lamps.water).picture.has_value(), lampCase.water);
-        EXPECT_EQ(element(gauge, lamps.pump).picture.has_value(), lampCase.pump);
-        EXPECT_EQ(element(gauge, lamps.land).picture.has_value(), lampCase.land);
+        EXPECT_EQ(element(gauge, lamps.water).as<gaugehost::IconState>().picture.has_value(), lampCase.water);
+        EXPECT_EQ(element(gauge, lamps.pump).as<gaugehost::IconState>().picture.has_value(), lampCase.pump);
+        EXPECT_EQ(element(gauge, lamps.land).as<gaugehost::IconState>().picture.has_value(), lampCase.land);
         EXPECT_EQ(element(gauge, lamps.land).returned, lampCase.land ? 0.0 : -1.0);
     }
 }
@@ -60,7 +60,7 @@ TEST_F(LandingGear, GearLeverShowsDownForAnyPositiveValue) {
     for (auto [lever, picture] : cases) {
         host.variables().set(var::GEAR_HANDLE_POSITION, lever);
         host.runCycles(1);
-        EXPECT_EQ(element(gauge, 1).picture, picture) << "lever " << lever;
+        EXPECT_EQ(element(gauge, 1).as<gaugehost::IconState>().picture, picture) << "lever " << lever;
     }
 }
 
@@ -146,8 +146,8 @@ TEST_F(LandingGear, TwoGearPosInstancesShowTheSameGear) {
     host.variables().set(var::GEAR_EXTENSION, 0);
     host.runCycles(1);
     for (const auto* gauge : {&first, &second}) {
-        EXPECT_TRUE(element(*gauge, 3).picture.has_value()) << gauge->alias();
-        EXPECT_FALSE(element(*gauge, 2).picture.has_value()) << gauge->alias();
+        EXPECT_TRUE(element(*gauge, 3).as<gaugehost::IconState>().picture.has_value()) << gauge->alias();
+        EXPECT_FALSE(element(*gauge, 2).as<gaugehost::IconState>().picture.has_value()) << gauge->alias();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,7 +30,7 @@ using benchtest::BenchTest;
 using benchtest::requiredEnvironment;
 
 // Every module of the build, by name; each module's gauges are read from its Linkage, and held
-// against what README's table and count say of them.
+// against what README's table and every hand-kept count (README, READ-ME-FIRST) say of them.
 const std::vector<std::string> kModules = benchtest::buildModules();
 
 // The gauge names README's table gives for a module (its row's backticked names after the folder),
@@ -226,20 +227,36 @@ TEST_P(EveryModule, PureBlackOnlySurroundsWhatEachPictureShows) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryModule, ::testing::ValuesIn(kModules), [](const auto& info) { return info.param; });
 
-// README's count of modules and gauges is the build's.
-class Readme : public BenchTest {};
+// Every hand-kept count of modules and gauges, as its file words it, is the build's.
+class HandKeptCounts : public BenchTest {};
 
-TEST_F(Readme, CountsTheBuildsModulesAndGauges) {
+TEST_F(HandKeptCounts, SayTheBuildsModulesAndGauges) {
     ASSERT_FALSE(kModules.empty()) << "GAUGE_MODULES names no module";
-    std::size_t gauges = 0;
-    for (const std::string& module : kModules) gauges += linkageGauges(host.loadModule(module).linkage()).size();
-    static const char* const kNumberWords[] = {"No", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight",
-                                               "Nine", "Ten", "Eleven", "Twelve"};
+    std::size_t gaugeCount = 0;
+    for (const std::string& module : kModules) gaugeCount += linkageGauges(host.loadModule(module).linkage()).size();
+    static const char* const kNumberWords[] = {"no", "one", "two", "three", "four", "five", "six", "seven", "eight",
+                                               "nine", "ten", "eleven", "twelve"};
     ASSERT_LT(kModules.size(), std::size(kNumberWords));
-    std::ifstream readme(std::filesystem::path(GAUGE_SOURCE_DIR) / "README.md");
-    const std::string text{std::istreambuf_iterator<char>(readme), {}};
-    const std::string count = std::string(kNumberWords[kModules.size()]) + " modules, " + std::to_string(gauges) + " gauges.";
-    EXPECT_NE(text.find(count), std::string::npos) << "README should say \"" << count << "\"";
+    const std::string modules = kNumberWords[kModules.size()];
+    const std::string Modules = static_cast<char>(std::toupper(modules[0])) + modules.substr(1);
+    const std::string gauges = std::to_string(gaugeCount);
+    struct Said {
+        const char* file;
+        std::string text;
+    };
+    const Said said[] = {
+        {"README.md", Modules + " modules, " + gauges + " gauges."},
+        {"README.md", "one update cycle of all " + gauges + " gauges of the " + modules + " modules"},
+        {"README.md", "updates all " + gauges + " gauges"},
+        // READ-ME-FIRST counts the modules alone, so that a new gauge leaves it as it is.
+        {"docs/READ-ME-FIRST.txt", "the " + modules + " gauge modules, every gauge"},
+    };
+    for (const Said& each : said) {
+        std::ifstream file(std::filesystem::path(GAUGE_SOURCE_DIR) / each.file);
+        ASSERT_TRUE(file.good()) << "no " << each.file;
+        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        EXPECT_NE(text.find(each.text), std::string::npos) << each.file << " should say \"" << each.text << "\"";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

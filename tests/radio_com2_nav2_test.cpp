@@ -25,7 +25,7 @@ TEST_F(Radios, Com2Nav2DrumsShowEachDigitOfTheirHalf) {
     for (int drum = 0; drum < kDrumCount; ++drum) {
         const auto& state = element(gauge, kFirstDrum + drum);
         EXPECT_EQ(state.returned, digits[drum]) << "drum " << drum;
-        EXPECT_DOUBLE_EQ(state.stripY, digits[drum] * 50.0) << "drum " << drum;
+        EXPECT_DOUBLE_EQ(state.as<gaugehost::MovingImageState>().y, digits[drum] * 50.0) << "drum " << drum;
         EXPECT_FALSE(state.hidden);
     }
 }

@@ -50,7 +50,7 @@ TEST_F(Transponder, DrumsShowTheCodeInEveryModeAndDigitKnobsAdvanceIt) {
     const int digits[] = {0, 0, 2, 1};  // units drum first
     for (int drum = 0; drum < 4; ++drum) {
         EXPECT_EQ(element(gauge, kXpdrDrums + drum).returned, digits[drum]);
-        EXPECT_DOUBLE_EQ(element(gauge, kXpdrDrums + drum).stripY, digits[drum] * 24.0);
+        EXPECT_DOUBLE_EQ(element(gauge, kXpdrDrums + drum).as<gaugehost::MovingImageState>().y, digits[drum] * 24.0);
     }
     EXPECT_EQ(picture(gauge, kModeKnob), kOff);
     EXPECT_FALSE(lampLit());

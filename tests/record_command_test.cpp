@@ -113,7 +113,7 @@ TEST(GaugehostRecord, EachCycleIsAFrameAtEighteenASecondMatchingTheStills) {
     const gaugehost::ImageTolerance tolerance;
     for (const auto& [cycle, still] : {std::pair{2, "resting.png"}, std::pair{kGearCycles - 1, "moving.png"}}) {
         const Image expected = gaugehost::render::readPng(folder / still);
-        const auto difference = gaugehost::render::compareImages(expected, frameOfCycle(decoded, cycle), tolerance.levels);
+        const auto difference = gaugehost::picture_check::compareImages(expected, frameOfCycle(decoded, cycle), tolerance.levels);
         EXPECT_TRUE(difference.within(tolerance)) << still << ": " << difference.text();
     }
     // Past the first, each frame keeps only the rectangle that changed: the lamps and the lever,
@@ -138,7 +138,7 @@ TEST(GaugehostRecord, EachCycleIsAFrameAtEighteenASecondMatchingTheStills) {
         WebPDemuxDelete(demuxer);
     }
     // The lever moves between the two stills, so the frames are not all one picture.
-    const auto moved = gaugehost::render::compareImages(frameOfCycle(decoded, 2), frameOfCycle(decoded, kGearCycles - 1), 2);
+    const auto moved = gaugehost::picture_check::compareImages(frameOfCycle(decoded, 2), frameOfCycle(decoded, kGearCycles - 1), 2);
     EXPECT_GT(moved.count, 0);
 
     // The click's ring stands around the point it landed on in the cycles after it, and is gone later.
@@ -184,7 +184,7 @@ TEST(GaugehostRecord, TheMainPanelByDefaultWithTheScenariosGaugesInTheirPlaces) 
     EXPECT_EQ(decoded.frames.front().image.height(), 800);
     // The scenario's gear stands where modules/panel.cfg places GearPos (20, 552, 150 wide): its
     // lever moves there, and nowhere else does anything change.
-    const auto moved = gaugehost::render::compareImages(frameOfCycle(decoded, 2), frameOfCycle(decoded, kGearCycles - 1), 2);
+    const auto moved = gaugehost::picture_check::compareImages(frameOfCycle(decoded, 2), frameOfCycle(decoded, kGearCycles - 1), 2);
     ASSERT_GT(moved.count, 0);
     EXPECT_GE(moved.left, 20);
     EXPECT_GE(moved.top, 552);

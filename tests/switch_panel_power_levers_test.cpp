@@ -35,8 +35,8 @@ TEST_F(SwitchPanelPowerLevers, FlapHandleStandsOnlyAtItsDetentsInBothGauges) {
     for (const HandleCase& handleCase : kHandleCases) {
         host.variables().set(var::FLAP_HANDLE_POSITION, handleCase.handle);
         host.runCycles(1);
-        EXPECT_EQ(element(quadrant, 5).picture, handleCase.picture) << "handle " << handleCase.handle;
-        EXPECT_EQ(element(flap, 2).picture, handleCase.picture) << "handle " << handleCase.handle;
+        EXPECT_EQ(element(quadrant, 5).as<gaugehost::IconState>().picture, handleCase.picture) << "handle " << handleCase.handle;
+        EXPECT_EQ(element(flap, 2).as<gaugehost::IconState>().picture, handleCase.picture) << "handle " << handleCase.handle;
     }
 }
 
@@ -46,7 +46,7 @@ TEST_F(SwitchPanelPowerLevers, PrimerKnobStandsPushedOnlyWhileThePrimerValueIsPo
     for (auto [state, picture] : cases) {
         host.variables().set(var::PRIMER_STATE, state);
         host.runCycles(1);
-        EXPECT_EQ(element(primer, 1).picture, picture) << "primer " << state;
+        EXPECT_EQ(element(primer, 1).as<gaugehost::IconState>().picture, picture) << "primer " << state;
     }
 }
 

@@ -35,7 +35,7 @@ TEST_F(SwitchPanelSuctionGps, SuctionNeedlePointsStraightUpAtFiveAndLevelAtTheSt
     for (auto [suction, angle] : cases) {
         host.variables().set(var::SUCTION_PRESSURE, suction);
         host.runCycles(40);  // the needle turns at most 6 degrees a cycle
-        const double shown = element(succion, 1).needleAngle;
+        const double shown = element(succion, 1).as<gaugehost::NeedleState>().angle;
         EXPECT_NEAR(std::remainder(shown - angle, 360.0), 0, 0.5) << "suction " << suction;
     }
 }

@@ -40,7 +40,7 @@ TEST_P(HostSwitch, ShowsItsHostValueAndSendsItsToggle) {
     for (int on : {1, 0, 1}) {
         host.variables().set(row.source, on);
         host.runCycles(1);
-        EXPECT_EQ(element(gauge, 1).picture, on) << "value " << on;
+        EXPECT_EQ(element(gauge, 1).as<gaugehost::IconState>().picture, on) << "value " << on;
     }
     // The area's corners answer with the host's own parameter; the picture waits for the host.
     host.press(gauge, 0, 0);
@@ -48,7 +48,7 @@ TEST_P(HostSwitch, ShowsItsHostValueAndSendsItsToggle) {
     host.release();
     host.runCycles(1);
     EXPECT_EQ(takeKeyEvents(), (std::vector<KeyEvent>{{row.toggle, 0}, {row.toggle, 0}}));
-    EXPECT_EQ(element(gauge, 1).picture, 1);
+    EXPECT_EQ(element(gauge, 1).as<gaugehost::IconState>().picture, 1);
     EXPECT_EQ(gauge.mouseMap().tooltipAt(0, 0), (gaugehost::Tooltip{row.tooltip, {}}));
     EXPECT_EQ(gauge.mouseMap().cursorAt(row.clickWidth - 1, 0), gauge::cursor::kHand);
     EXPECT_TRUE(host.windowCalls().empty());

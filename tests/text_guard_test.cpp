@@ -31,7 +31,7 @@ protected:
 TEST_F(TextGuard, TheLongestTextFitsWithItsTerminator) {
     host.variables().set(kCharacterCount, kMaxCharacters);
     host.runCycles(1);
-    EXPECT_EQ(element(*gauge_, 1).text, "XXX");
+    EXPECT_EQ(element(*gauge_, 1).as<gaugehost::StringState>().text, "XXX");
 }
 
 TEST_F(TextGuard, AWritePastTheBufferIsNamed) {

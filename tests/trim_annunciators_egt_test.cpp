@@ -45,10 +45,10 @@ TEST_F(TrimAnnunciatorsEgt, EgtPointersAimAtTheirTablesPoints) {
     for (const auto& point : layout::kTemperatureScale) {
         host.variables().set(gauge::var::EXHAUST_GAS_TEMPERATURE, point.value + 459.67);
         host.runCycles(40);  // the pointer turns at most 6 degrees a cycle
-        EXPECT_NEAR(element(egt, kTemperaturePointer).needleAngle, direction(point), 1e-6) << point.value;
+        EXPECT_NEAR(element(egt, kTemperaturePointer).as<gaugehost::NeedleState>().angle, direction(point), 1e-6) << point.value;
     }
     host.runCycles(1);
-    EXPECT_NEAR(element(egt, kReferencePointer).needleAngle,
+    EXPECT_NEAR(element(egt, kReferencePointer).as<gaugehost::NeedleState>().angle,
                 (direction(layout::kReferenceScale[0]) + direction(layout::kReferenceScale[1])) / 2, 1e-6)
         << "the reference starts in the middle of its range";
 }
@@ -76,7 +76,7 @@ TEST_F(TrimAnnunciatorsEgt, LowVoltLampsLightForAVoltageThatIsNoNumber) {
         auto& lamp = create("VeskarZ3V7", name);
         host.variables().set(gauge::var::ELECTRICAL_BUS_VOLTAGE, kNoNumber);
         host.runCycles(1);
-        EXPECT_EQ(element(lamp, kLens).picture, 0) << name;
+        EXPECT_EQ(element(lamp, kLens).as<gaugehost::IconState>().picture, 0) << name;
     }
 }
 

@@ -33,7 +33,7 @@ protected:
     int showAt(double value) {
         host.variables().set(GetParam().trim, value);
         host.runCycles(1);
-        return element(wheel_, kRim).picture.value_or(-1);
+        return element(wheel_, kRim).as<gaugehost::IconState>().picture.value_or(-1);
     }
 
     gaugehost::GaugeInstance& wheel_;
@@ -82,9 +82,9 @@ TEST_P(TrimWheel, TwoCopiesTurnAsOne) {
     auto& second = create("VeskarZ3V7", GetParam().gauge, "second");
     for (double trim : {0.0, -0.1, -0.2, -0.3}) {
         showAt(trim);
-        EXPECT_EQ(element(second, kRim).picture, element(wheel_, kRim).picture) << "trim " << trim;
+        EXPECT_EQ(element(second, kRim).as<gaugehost::IconState>().picture, element(wheel_, kRim).as<gaugehost::IconState>().picture) << "trim " << trim;
     }
-    EXPECT_EQ(element(second, kRim).picture, 2);
+    EXPECT_EQ(element(second, kRim).as<gaugehost::IconState>().picture, 2);
 }
 
 // The module holds no picture at base + 1; the host passes over it and finds all five phases.
@@ -109,8 +109,8 @@ TEST_F(TrimAnnunciatorsTrim, EachWheelFollowsItsOwnTrim) {
     host.runCycles(2);
     host.variables().set(gauge::var::ELEVATOR_TRIM_POSITION, -0.6);
     host.runCycles(1);
-    EXPECT_EQ(element(upright, kRim).picture, 1);
-    EXPECT_EQ(element(flat, kRim).picture, 0);
+    EXPECT_EQ(element(upright, kRim).as<gaugehost::IconState>().picture, 1);
+    EXPECT_EQ(element(flat, kRim).as<gaugehost::IconState>().picture, 0);
 }
 
 }  // namespace

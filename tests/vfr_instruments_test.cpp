@@ -80,7 +80,7 @@ TEST_F(VfrReadouts, TextsLongerThanTheirRoomShowDashesAndExtremeValuesTruncated)
     };
     for (const ReadoutCase& each : cases) {
         const auto& state = readout(each.gauge, each.index, each.token, each.value);
-        EXPECT_EQ(state.text, each.text) << each.gauge << " at " << each.value;
+        EXPECT_EQ(state.as<gaugehost::StringState>().text, each.text) << each.gauge << " at " << each.value;
         const double returned = state.returned.value();
         EXPECT_TRUE(returned == each.value || (std::isnan(returned) && std::isnan(each.value)))
             << each.gauge << ": the readout returns its value unchanged, " << returned;
@@ -168,7 +168,7 @@ TEST_F(VfrInstruments, MainBuildCarriesNoReadouts) {
     for (const char* name : {"Asi", "Altimetro"}) {
         auto& gauge = create("VeskarZ3VM", name);
         host.runCycles(1);
-        for (const auto& state : gauge.elements()) EXPECT_NE(state.kind, gauge::kString) << name;
+        for (const auto& state : gauge.elements()) EXPECT_NE(state.kind(), gauge::kString) << name;
         EXPECT_EQ(gauge.mouseMap().childAt(150, 200), nullptr) << name;
     }
 }

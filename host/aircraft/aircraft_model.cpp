@@ -22,7 +22,7 @@
 #include "truncation.h"
 #include "variables.h"
 
-namespace gaugehost {
+namespace gaugehost::inline aircraft {
 namespace {
 
 using Token = gauge::HostVariableToken;
@@ -479,4 +479,4 @@ void AircraftModel::start(Motion motion) {
     if (motion.written != motion.target || motion.holdCycles > 0) motions_.push_back(motion);
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::aircraft

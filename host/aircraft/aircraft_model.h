@@ -17,11 +17,13 @@
 #include "gauge.h"
 #include "runtime/host_variables.h"
 
-namespace gaugehost {
-
+namespace gaugehost::inline runtime {
 class PanelHost;
 class VariableStore;
 struct KeyEvent;
+}  // namespace gaugehost::runtime
+
+namespace gaugehost::inline aircraft {
 
 class AircraftModel {
 public:
@@ -102,4 +104,4 @@ private:
     std::set<gauge::KeyEventId> unheardEvents_;
 };
 
-}  // namespace gaugehost
+}  // namespace gaugehost::aircraft

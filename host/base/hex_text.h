@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace gaugehost {
+namespace gaugehost::inline base {
 
 inline std::string hex(std::uint32_t value) {
     char text[16];
@@ -14,4 +14,4 @@ inline std::string hex(std::uint32_t value) {
     return text;
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::base

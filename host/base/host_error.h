@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace gaugehost {
+namespace gaugehost::inline base {
 
 // Every refusal of the bench host: bad input is reported and changes nothing.
 class HostError : public std::runtime_error {
@@ -10,4 +10,4 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-}  // namespace gaugehost
+}  // namespace gaugehost::base

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <numeric>
 
-namespace gaugehost {
+namespace gaugehost::inline base {
 namespace {
 
 std::size_t editDistance(std::string_view a, std::string_view b) {
@@ -51,4 +51,4 @@ std::string didYouMean(std::string_view wanted, const std::vector<std::string>& 
     return text + "?";
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::base

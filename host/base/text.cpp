@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-namespace gaugehost {
+namespace gaugehost::inline base {
 
 bool sameLetterIgnoringCase(char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
@@ -71,4 +71,4 @@ std::string markupEscaped(std::string_view text) {
     return escaped;
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::base

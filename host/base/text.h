@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace gaugehost {
+namespace gaugehost::inline base {
 
 // Letters compare ignoring case, as Windows compares file names and the host compares the names
 // people type; other characters compare as they are.
@@ -27,4 +27,4 @@ std::string quotedText(std::string_view text);
 // control character but tab and the line breaks (which XML 1.0 does not allow) as '?'.
 std::string markupEscaped(std::string_view text);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::base

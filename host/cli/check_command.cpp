@@ -8,7 +8,7 @@
 #include "base/host_error.h"
 #include "panel/panel_check.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline cli {
 
 CheckCommand::CheckCommand(CLI::App& app) {
     check_ = app.add_subcommand("check", "hold a panel configuration against what its gauges do: windows they open that no "
@@ -55,4 +55,4 @@ std::optional<int> CheckCommand::run(const ModuleFolders& moduleFolders) const {
     return counted == 0 ? 0 : 1;
 }
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::cli

@@ -11,7 +11,7 @@ namespace CLI {
 class App;
 }
 
-namespace gaugehost::render {
+namespace gaugehost::inline cli {
 
 class CheckCommand {
 public:
@@ -32,4 +32,4 @@ private:
     bool strict_ = false;
 };
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::cli

@@ -20,7 +20,7 @@
 #include "runtime/failure_actions.h"
 #include "runtime/host_variables.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline cli {
 namespace {
 
 // "-" as the output: the PNG goes to standard output, and what is said about it to standard error.
@@ -341,4 +341,4 @@ int DrawingCommands::renderSheet(const ModuleFolders& moduleFolders) const {
     return 0;
 }
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::cli

@@ -17,7 +17,7 @@ namespace CLI {
 class App;
 }
 
-namespace gaugehost::render {
+namespace gaugehost::inline cli {
 
 // One host variable from "TOKEN=VALUE": the variable by its table name or hexadecimal token, the
 // value in the variable's own form as scenarios write it. Throws HostError "SETTING: what is wrong".
@@ -64,4 +64,4 @@ private:
     bool model_ = false;
 };
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::cli

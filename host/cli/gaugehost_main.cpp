@@ -262,10 +262,10 @@ int main(int argc, char** argv) {
     run->footer("Example: gaugehost run tests/scenarios/*.scn\n\n" + gaugehost::scenarioLanguageHelp());
 
     // The drawing commands render, panel and sheet, and the live bench.
-    gaugehost::render::DrawingCommands drawing(app);
-    gaugehost::serve::ServeCommand serve(app, defaultPanelConfig());
-    gaugehost::render::CheckCommand check(app);
-    gaugehost::render::RecordCommand record(app, defaultPanelConfig());
+    gaugehost::cli::DrawingCommands drawing(app);
+    gaugehost::cli::ServeCommand serve(app, defaultPanelConfig());
+    gaugehost::cli::CheckCommand check(app);
+    gaugehost::cli::RecordCommand record(app, defaultPanelConfig());
 
     try {
         app.parse(argc, argv);
@@ -287,7 +287,7 @@ int main(int argc, char** argv) {
                                   const std::filesystem::path& file) {
                 gaugehost::render::writePng(gaugehost::render::GaugeRenderer().draw(gauge, host.activeSelection()), file);
             };
-            scenarioOptions.checkImage = gaugehost::render::gaugeImageChecker();
+            scenarioOptions.checkImage = gaugehost::picture_check::gaugeImageChecker();
             // A failed picture's drawing never lands among the sources: with no folder named, one
             // folder beside the program (build/<preset>/host/failed-pictures) takes them.
             scenarioOptions.failedPictureFolder = scenarioOptions.snapshotFolder.empty()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/hex_text.h"
+#include "loader/element_kinds.h"
 #include "failures.h"
 #include "key_events.h"
 #include "runtime/failure_actions.h"
@@ -10,7 +11,7 @@
 #include "runtime/host_variables.h"
 #include "tooltips.h"
 
-namespace gaugehost {
+namespace gaugehost::inline cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -27,12 +28,7 @@ Json element(const Module& module, const TreeEntry& entry, int index) {
     const gauge::Element& common = *entry.element;
     Json json{{"index", index}, {"depth", entry.depth}, {"kind", elementKindName(common.kind)}};
     Json resources = Json::array();
-    if (common.kind != gauge::kString) {
-        std::vector<std::uint32_t> ids{common.resourceId};
-        if (common.kind == gauge::kIcon) ids = module.iconPictureIds(reinterpret_cast<const gauge::IconElement&>(common));
-        if (common.kind == gauge::kMovingImage || common.kind == gauge::kSprite) ids.push_back(common.resourceId + 1);
-        for (auto id : ids) resources.push_back(hex(id));
-    }
+    for (auto id : module.elementPictureIds(common)) resources.push_back(hex(id));
     json["resources"] = resources;
     json["position"] = point(common.position);
     json["imageFlags"] = hex(common.imageFlags);
@@ -44,9 +40,9 @@ Json element(const Module& module, const TreeEntry& entry, int index) {
     auto addCallback = [&](const char* role, bool set) {
         if (set) callbacks.push_back(role);
     };
-    switch (common.kind) {
-        case gauge::kNeedle: {
-            const auto& needle = reinterpret_cast<const gauge::NeedleElement&>(common);
+    // Each kind's own fields.
+    withKind(common, Overloaded{
+        [&](const gauge::NeedleElement& needle) {
             json["pivot"] = point(common.offset);
             addSource("value", needle.source);
             Json table = Json::array();
@@ -56,10 +52,8 @@ Json element(const Module& module, const TreeEntry& entry, int index) {
             json["table"] = table;
             json["maxRotationRate"] = needle.maxRotationRate;
             addCallback("value", needle.updateCallback != nullptr);
-            break;
-        }
-        case gauge::kString: {
-            const auto& text = reinterpret_cast<const gauge::StringElement&>(common);
+        },
+        [&](const gauge::StringElement& text) {
             for (const auto& variable : text.sources) addSource("text", variable);
             json["box"] = Json::array({text.boxWidth, text.boxHeight});
             json["maxCharacters"] = text.maxCharacters;
@@ -73,37 +67,29 @@ Json element(const Module& module, const TreeEntry& entry, int index) {
             }
             json["highlights"] = highlights;
             addCallback("text", text.updateCallback != nullptr);
-            break;
-        }
-        case gauge::kSlider: {
-            const auto& slider = reinterpret_cast<const gauge::SliderElement&>(common);
+        },
+        [&](const gauge::SliderElement& slider) {
             addSource("x", slider.xSource);
             addSource("y", slider.ySource);
             json["scale"] = Json::array({slider.xScale, slider.yScale});
             addCallback("x", slider.xUpdateCallback != nullptr);
             addCallback("y", slider.yUpdateCallback != nullptr);
-            break;
-        }
-        case gauge::kIcon: {
-            const auto& icon = reinterpret_cast<const gauge::IconElement&>(common);
+        },
+        [&](const gauge::IconElement& icon) {
             addSource("picture", icon.source);
             json["switchType"] = icon.switchType;
             json["pictureCount"] = icon.pictureCount;
             addCallback("picture", icon.updateCallback != nullptr);
-            break;
-        }
-        case gauge::kMovingImage: {
-            const auto& strip = reinterpret_cast<const gauge::MovingImageElement&>(common);
+        },
+        [&](const gauge::MovingImageElement& strip) {
             addSource("x", strip.xSource);
             addSource("y", strip.ySource);
             json["range"] = {{"x", Json::array({strip.xMinimum, strip.xMaximum})},
                              {"y", Json::array({strip.yMinimum, strip.yMaximum})}};
             addCallback("x", strip.xUpdateCallback != nullptr);
             addCallback("y", strip.yUpdateCallback != nullptr);
-            break;
-        }
-        case gauge::kSprite: {
-            const auto& sprite = reinterpret_cast<const gauge::SpriteElement&>(common);
+        },
+        [&](const gauge::SpriteElement& sprite) {
             json["textureCentre"] = point(common.offset);
             addSource("x", sprite.xSource);
             addSource("y", sprite.ySource);
@@ -112,10 +98,9 @@ Json element(const Module& module, const TreeEntry& entry, int index) {
             addCallback("x", sprite.xUpdateCallback != nullptr);
             addCallback("y", sprite.yUpdateCallback != nullptr);
             addCallback("rotation", sprite.rotationUpdateCallback != nullptr);
-            break;
-        }
-        default: break;
-    }
+        },
+        [](const gauge::StaticImageElement&) {},
+    });
     json["sources"] = sources;
     Json failures = Json::array();
     for (const auto* record = common.failures; record != nullptr && record->key != 0; ++record) {
@@ -251,4 +236,4 @@ void printModule(const Json& description, std::ostream& out) {
     }
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::cli

@@ -6,11 +6,11 @@
 
 #include "runtime/panel_host.h"
 
-namespace gaugehost {
+namespace gaugehost::inline cli {
 
 // Gauges in Linkage order; elements in drawing order with the index scenarios use; mouse areas in
 // list order with every box also in background coordinates.
 nlohmann::ordered_json describeModule(const Module& module);
 void printModule(const nlohmann::ordered_json& description, std::ostream& out);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::cli

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace gaugehost::cli {
+namespace gaugehost::inline cli {
 
 // The folder this program lies in; empty when the system cannot say.
 std::filesystem::path executableFolder();

@@ -1,7 +1,7 @@
 // The gaugehost program's platform on the build machine.
 #include "cli/program_platform.h"
 
-namespace gaugehost::cli {
+namespace gaugehost::inline cli {
 
 std::filesystem::path executableFolder() {
     std::error_code error;

@@ -4,7 +4,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-namespace gaugehost::cli {
+namespace gaugehost::inline cli {
 
 std::filesystem::path executableFolder() {
     wchar_t file[MAX_PATH];

@@ -29,7 +29,7 @@
 #include "scenario/scenario.h"
 #include "scenario/scenario_reading.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline cli {
 namespace {
 
 // A click's ring shows this many frames (a third of a second), and as long as the button is held.
@@ -377,4 +377,4 @@ std::optional<int> RecordCommand::run(const ModuleFolders& moduleFolders) const 
     return 0;
 }
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::cli

@@ -14,7 +14,7 @@ namespace CLI {
 class App;
 }
 
-namespace gaugehost::render {
+namespace gaugehost::inline cli {
 
 
 class RecordCommand {
@@ -42,4 +42,4 @@ private:
     bool captions_ = false;
 };
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::cli

@@ -4,10 +4,10 @@
 
 #include <utility>
 
-namespace gaugehost::render {
+namespace gaugehost::inline cli {
 
 RecordCommand::RecordCommand(CLI::App&, std::filesystem::path defaultConfig) : defaultConfig_(std::move(defaultConfig)) {}
 
 std::optional<int> RecordCommand::run(const ModuleFolders&) const { return std::nullopt; }
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::cli

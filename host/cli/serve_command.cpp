@@ -7,7 +7,7 @@
 
 #include "serve/bench_server.h"
 
-namespace gaugehost::serve {
+namespace gaugehost::inline cli {
 
 ServeCommand::ServeCommand(CLI::App& app, std::filesystem::path defaultConfig) : defaultConfig_(std::move(defaultConfig)) {
     serve_ = app.add_subcommand("serve", "run a panel configuration live in a browser: click, hold and drag the gauges, "
@@ -26,9 +26,9 @@ ServeCommand::ServeCommand(CLI::App& app, std::filesystem::path defaultConfig) :
 
 std::optional<int> ServeCommand::run(const ModuleFolders& moduleFolders) const {
     if (!*serve_) return std::nullopt;
-    BenchSession session(moduleFolders, config_.empty() ? defaultConfig_ : std::filesystem::path(config_), !noModel_);
+    serve::BenchSession session(moduleFolders, config_.empty() ? defaultConfig_ : std::filesystem::path(config_), !noModel_);
     session.setScenarioFolders({scenarioFolders_.begin(), scenarioFolders_.end()});
-    BenchServer server(session);
+    serve::BenchServer server(session);
     const int port = server.bind(address_, port_);
     const std::string host = address_.find(':') != std::string::npos ? "[" + address_ + "]" : address_;
     std::cout << "gaugehost serve: http://" << host << ":" << port << "/ (Ctrl-C stops)" << std::endl;
@@ -36,4 +36,4 @@ std::optional<int> ServeCommand::run(const ModuleFolders& moduleFolders) const {
     return 0;
 }
 
-}  // namespace gaugehost::serve
+}  // namespace gaugehost::cli

@@ -12,7 +12,7 @@ namespace CLI {
 class App;
 }
 
-namespace gaugehost::serve {
+namespace gaugehost::inline cli {
 
 class ServeCommand {
 public:
@@ -34,4 +34,4 @@ private:
     std::vector<std::string> scenarioFolders_;
 };
 
-}  // namespace gaugehost::serve
+}  // namespace gaugehost::cli

@@ -5,7 +5,7 @@
 
 #include "base/host_error.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 namespace {
 
 std::uint32_t readU32(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -74,4 +74,4 @@ Bitmap decodeBmpFile(std::span<const std::uint8_t> file) {
     return decodeDib(file.subspan(14));
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 
 struct Bitmap {
     int width = 0;
@@ -21,4 +21,4 @@ Bitmap decodeDib(std::span<const std::uint8_t> dib);
 // A .bmp file: the file header, then a DIB.
 Bitmap decodeBmpFile(std::span<const std::uint8_t> file);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

@@ -19,7 +19,7 @@
 #include "loader/module_checks.h"
 #include "loader/module_library.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 
 class Module {
 public:
@@ -44,6 +44,9 @@ public:
     bool hasPicture(std::uint32_t id) const;
     // Every picture id the gauge's tree draws (icon series, strips and masks included).
     std::vector<std::uint32_t> pictureIds(const gauge::GaugeHeader& header) const;
+    // The picture ids one element draws, by its kind: none for a string, an icon's series, a
+    // strip's or sprite's picture and its mask, every other kind's one picture.
+    std::vector<std::uint32_t> elementPictureIds(const gauge::Element& element) const;
     // The icon's pictures by index: its resource id and the ids after it, one a picture. Where the
     // module lacks one id inside the series, neither its first nor its last, the series passes over
     // it and ends one id later, as the trim wheels hold theirs at base and base + 2 … base + 5.
@@ -58,4 +61,4 @@ private:
     mutable std::map<std::uint32_t, std::optional<Bitmap>> pictures_;
 };
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

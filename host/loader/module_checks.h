@@ -10,7 +10,7 @@
 
 #include "gauge.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 
 // The bytes a module occupies once mapped. Every object the checks read must lie within them: a list
 // without its end or a text without its NUL is refused where it leaves the image, never read past it.
@@ -39,4 +39,4 @@ std::vector<TreeEntry> drawingOrder(const gauge::GaugeHeader& header);
 std::vector<gauge::GaugeHeader*> checkModuleData(const gauge::ImportTable& imports, const gauge::ModuleLinkage& linkage,
                                                  const std::string& module, const ModuleImage& image);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

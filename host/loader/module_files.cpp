@@ -7,7 +7,7 @@
 #include "base/nearest_names.h"
 #include "base/text.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 namespace {
 
 bool isModuleFile(const std::filesystem::directory_entry& entry) {
@@ -88,4 +88,4 @@ std::vector<std::uint8_t> readRegularFile(const std::filesystem::path& file, std
     return bytes;
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

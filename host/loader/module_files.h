@@ -11,7 +11,7 @@
 #include "base/host_error.h"
 #include "loader/module.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 
 using ModuleFolders = std::vector<std::filesystem::path>;
 
@@ -37,4 +37,4 @@ std::optional<std::filesystem::path> findModuleFile(const ModuleFolders& folders
 // when there is none.
 const gauge::GaugeHeader& gaugeNamed(const Module& module, const std::string& name);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

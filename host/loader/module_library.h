@@ -9,7 +9,7 @@
 #include "loader/bitmap.h"
 #include "loader/module_checks.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 
 class ModuleLibrary {
 public:
@@ -49,4 +49,4 @@ private:
     void* handle_ = nullptr;
 };
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

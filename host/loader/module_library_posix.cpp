@@ -28,7 +28,7 @@
 #include "base/text.h"
 #include "loader/module_files.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 
 namespace {
 
@@ -230,4 +230,4 @@ std::optional<Bitmap> ModuleLibrary::picture(std::uint32_t id) const {
 }
 
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

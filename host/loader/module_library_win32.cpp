@@ -13,7 +13,7 @@
 #include "loader/module_files.h"
 #include "loader/pe_image.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::optional<Bitmap> ModuleLibrary::picture(std::uint32_t id) const {
     }
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

@@ -5,11 +5,12 @@
 
 #include "base/hex_text.h"
 #include "base/text.h"
+#include "loader/element_kinds.h"
 #include "loader/module.h"
 #include "loader/module_checks.h"
 #include "loader/mouse_map.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 namespace {
 
 // Deeper trees or longer lists than these are taken for a corrupted module.
@@ -41,24 +42,13 @@ std::string imageText(const char* text, const ModuleImage& image, const std::str
     }
 }
 
-std::size_t elementSize(gauge::UINT32 kind) {
-    switch (kind) {
-        case gauge::kStaticImage: return sizeof(gauge::StaticImageElement);
-        case gauge::kNeedle: return sizeof(gauge::NeedleElement);
-        case gauge::kString: return sizeof(gauge::StringElement);
-        case gauge::kSlider: return sizeof(gauge::SliderElement);
-        case gauge::kIcon: return sizeof(gauge::IconElement);
-        case gauge::kMovingImage: return sizeof(gauge::MovingImageElement);
-        default: return sizeof(gauge::SpriteElement);
-    }
-}
-
 // The element, all of its kind's fields and its children list up to the NULL lie within the image.
 void checkElementInImage(const gauge::Element* element, const ModuleImage& image, const std::string& where) {
     const auto refuse = [&] { return HostError(where + ": an element or its children list runs past the module's image"); };
     if (!image.holds(element)) throw refuse();
     if (element->kind > gauge::kSprite) throw HostError(where + ": element of unknown kind " + std::to_string(element->kind));
-    if (!image.holds(reinterpret_cast<const std::byte*>(element), elementSize(element->kind))) throw refuse();
+    const std::size_t size = withKind(*element, [](const auto& typed) { return sizeof typed; });
+    if (!image.holds(reinterpret_cast<const std::byte*>(element), size)) throw refuse();
     if (element->children == nullptr) return;
     for (gauge::Element* const* child = element->children;; ++child) {
         if (!image.holds(child)) throw refuse();
@@ -194,23 +184,21 @@ std::vector<std::uint32_t> Module::iconPictureIds(const gauge::IconElement& icon
 std::vector<std::uint32_t> Module::pictureIds(const gauge::GaugeHeader& header) const {
     std::vector<std::uint32_t> ids;
     walkTree(header, [&](gauge::Element* element, int) {
-        const auto id = element->resourceId;
-        switch (element->kind) {
-            case gauge::kString: break;
-            case gauge::kIcon: {
-                const auto series = iconPictureIds(*reinterpret_cast<const gauge::IconElement*>(element));
-                ids.insert(ids.end(), series.begin(), series.end());
-                break;
-            }
-            case gauge::kMovingImage:
-            case gauge::kSprite:
-                ids.push_back(id);
-                ids.push_back(id + 1);  // the mask
-                break;
-            default: ids.push_back(id);
-        }
+        const auto drawn = elementPictureIds(*element);
+        ids.insert(ids.end(), drawn.begin(), drawn.end());
     });
     return ids;
 }
 
-}  // namespace gaugehost
+std::vector<std::uint32_t> Module::elementPictureIds(const gauge::Element& element) const {
+    const std::uint32_t id = element.resourceId;
+    return withKind(element, Overloaded{
+        [](const gauge::StringElement&) { return std::vector<std::uint32_t>{}; },
+        [&](const gauge::IconElement& icon) { return iconPictureIds(icon); },
+        [&](const gauge::MovingImageElement&) { return std::vector<std::uint32_t>{id, id + 1}; },  // the strip, its mask
+        [&](const gauge::SpriteElement&) { return std::vector<std::uint32_t>{id, id + 1}; },       // the texture, its mask
+        [&](const auto&) { return std::vector<std::uint32_t>{id}; },
+    });
+}
+
+}  // namespace gaugehost::loader

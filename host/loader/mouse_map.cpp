@@ -2,7 +2,7 @@
 
 #include "base/host_error.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 namespace {
 // No list in the set comes close; a list without its end entry is caught before reading far past it.
 constexpr int kLongestList = 512;
@@ -98,4 +98,4 @@ int MouseMap::cursorAt(int x, int y) const {
     return child != nullptr ? child->area->cursor : gauge::cursor::kNone;
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

@@ -8,7 +8,7 @@
 
 #include "gauge.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 
 struct ResolvedBox {
     int x = 0, y = 0, width = 0, height = 0;
@@ -50,4 +50,4 @@ private:
     int gaugeWidth_ = 0, gaugeHeight_ = 0;
 };
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

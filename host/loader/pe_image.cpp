@@ -1,7 +1,6 @@
 // The one reader of PE files (.gau modules) before any of their code runs: every offset checked
-// against the file, every count against a limit. Sections:
+// against the file (through byte_reader.h), every count against a limit. Sections:
 //   Limits and message text      kLargestRva, kMostSections, how RVAs and places are written
-//   Bounded reading              ByteReader, UTF-16 text
 //   The image parser             headers and sections, exports, imports, relocations, resources
 //   Version resources            VS_VERSIONINFO blocks
 //   The answers                  PeImage's questions, readPeImage, readVersionInfo, readDibHeader
@@ -16,8 +15,9 @@
 #include "base/hex_text.h"
 #include "base/host_error.h"
 #include "base/text.h"
+#include "loader/byte_reader.h"
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -39,91 +39,6 @@ std::string placeText(std::string_view what, std::uint64_t rva, std::uint64_t si
 }
 
 constexpr std::uint64_t alignUp4(std::uint64_t offset) { return (offset + 3) & ~std::uint64_t{3}; }
-
-// ---------------------------------------------------------------------------------------------
-// Bounded reading
-
-// A named byte range whose every read is checked against its end.
-class ByteReader {
-public:
-    ByteReader(std::span<const std::uint8_t> bytes, std::string label) : bytes_(bytes), label_(std::move(label)) {}
-
-    std::uint64_t size() const { return bytes_.size(); }
-
-    std::span<const std::uint8_t> slice(std::uint64_t offset, std::uint64_t length, std::string_view what) const {
-        if (offset > bytes_.size() || length > bytes_.size() - offset) {
-            throw HostError(std::string(what) + " (" + std::to_string(length) + " bytes at offset " + std::to_string(offset) +
-                            ") runs past the end of " + label_ + " (" + std::to_string(bytes_.size()) + " bytes)");
-        }
-        return bytes_.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
-    }
-
-    ByteReader sub(std::uint64_t offset, std::uint64_t length, std::string_view what) const {
-        return ByteReader(slice(offset, length, what), std::string(what));
-    }
-
-    std::uint16_t u16(std::uint64_t offset, std::string_view what) const {
-        const auto b = slice(offset, 2, what);
-        return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
-    }
-
-    std::uint32_t u32(std::uint64_t offset, std::string_view what) const {
-        const auto b = slice(offset, 4, what);
-        return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-               (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-    }
-
-    std::int32_t i32(std::uint64_t offset, std::string_view what) const { return static_cast<std::int32_t>(u32(offset, what)); }
-
-private:
-    std::span<const std::uint8_t> bytes_;
-    std::string label_;
-};
-
-void appendUtf8(std::string& out, std::uint32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xc0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3f));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xe0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (codePoint & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (codePoint & 0x3f));
-    }
-}
-
-// Decodes UTF-16LE code units up to the first NUL or the end of the units.
-std::string utf16ToUtf8(const std::vector<std::uint16_t>& units) {
-    constexpr std::uint32_t replacement = 0xfffd;
-    std::string out;
-    for (std::size_t i = 0; i < units.size() && units[i] != 0; ++i) {
-        const std::uint32_t unit = units[i];
-        if (unit >= 0xd800 && unit < 0xdc00 && i + 1 < units.size() && units[i + 1] >= 0xdc00 && units[i + 1] < 0xe000) {
-            appendUtf8(out, 0x10000 + ((unit - 0xd800) << 10) + (units[i + 1] - 0xdc00));
-            ++i;
-        } else if (unit >= 0xd800 && unit < 0xe000) {
-            appendUtf8(out, replacement);
-        } else {
-            appendUtf8(out, unit);
-        }
-    }
-    return out;
-}
-
-std::vector<std::uint16_t> readUtf16Units(const ByteReader& reader, std::uint64_t offset, std::uint64_t count,
-                                          std::string_view what) {
-    const ByteReader units = reader.sub(offset, count * 2, what);
-    std::vector<std::uint16_t> result;
-    result.reserve(static_cast<std::size_t>(count));
-    for (std::uint64_t i = 0; i < count; ++i) result.push_back(units.u16(i * 2, what));
-    return result;
-}
 
 enum DirectoryIndex : std::size_t {
     kExportDirectory = 0,
@@ -638,4 +553,4 @@ DibHeader readDibHeader(std::span<const std::uint8_t> bytes) {
     return header;
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

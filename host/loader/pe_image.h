@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace gaugehost {
+namespace gaugehost::inline loader {
 
 inline constexpr std::uint16_t kMachineI386 = 0x014c;
 inline constexpr std::uint32_t kResourceTypeBitmap = 2;
@@ -127,4 +127,4 @@ struct DibHeader {
 // (for uncompressed bitmaps) its pixels are present. Throws HostError.
 DibHeader readDibHeader(std::span<const std::uint8_t> data);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::loader

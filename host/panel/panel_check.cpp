@@ -1,3 +1,9 @@
+// A panel configuration checked against what its gauges do.
+//
+// Sections:
+//   Boxes and window requests  rectangles, the windows a gauge's areas and first cycle ask for
+//   The checker                the configuration read, laid out, then each check in the order above
+//
 // The kinds of finding, in the order a configuration is read:
 //   configuration       a line the simulator passes over or corrects (`panel`'s warnings); a warning
 //   unknown-module      a module the folders do not hold, with the nearest names
@@ -28,8 +34,11 @@
 #include "runtime/frame_names.h"
 #include "runtime/panel_host.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline panel {
 namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Boxes and window requests
 
 struct Box {
     int x = 0, y = 0, width = 0, height = 0;
@@ -131,6 +140,9 @@ bool visibleAtStart(const PanelWindow& window) {
     }
     return false;
 }
+
+// ---------------------------------------------------------------------------------------------
+// The checker
 
 // One gauge line as the layout placed it.
 struct Placed {
@@ -403,4 +415,4 @@ std::vector<PanelFinding> checkPanelConfig(const PanelConfig& config, const Modu
     return Checker(config, moduleFolders, knownModules).run();
 }
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::panel

@@ -11,7 +11,7 @@
 #include "loader/module_files.h"
 #include "panel/panel_config.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline panel {
 
 struct PanelFinding {
     int line = 0;          // of the configuration the finding stands at
@@ -28,4 +28,4 @@ struct PanelFinding {
 std::vector<PanelFinding> checkPanelConfig(const PanelConfig& config, const ModuleFolders& moduleFolders,
                                            const std::vector<std::string>& knownModules);
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::panel

@@ -10,7 +10,7 @@
 #include "base/host_error.h"
 #include "base/text.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline panel {
 namespace {
 
 // Real panel configurations are a few kilobytes; anything this large is not one.
@@ -294,4 +294,4 @@ PanelConfig readPanelConfig(const std::filesystem::path& file) {
     return parsePanelConfig(text, file.string());
 }
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::panel

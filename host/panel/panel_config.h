@@ -14,7 +14,7 @@
 
 #include "render/image.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline panel {
 
 struct GaugePlacement {
     std::string key;  // "gauge00"
@@ -79,4 +79,4 @@ PanelConfig parsePanelConfig(std::string_view text, const std::string& fileName)
 // Also throws HostError when the file cannot be read.
 PanelConfig readPanelConfig(const std::filesystem::path& file);
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::panel

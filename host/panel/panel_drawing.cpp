@@ -1,3 +1,11 @@
+// A panel configuration's windows laid out and drawn: backgrounds, gauges placed and sized,
+// and the overlay that marks gauges and mouse areas.
+//
+// Sections:
+//   Pictures     sizes and bitmap files read for a window
+//   The overlay  gauges' and mouse areas' marks, cursors and tooltips
+//   Layout       backgrounds found, gauges placed, warnings
+//   Drawing      a window's canvas and its overlay
 #include "panel/panel_drawing.h"
 
 #include <algorithm>
@@ -14,7 +22,7 @@
 #include "render/canvas.h"
 #include "runtime/frame_names.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline panel {
 namespace {
 
 // Where a gauge of a module the bench lacks stands when the configuration gives it no width.
@@ -31,6 +39,9 @@ constexpr Rgba kChildArea{255, 230, 0, 255};
 constexpr Rgba kWindow{255, 255, 255, 255};
 constexpr Rgba kLabelBacking{0, 0, 0, 160};
 }  // namespace marks
+
+// ---------------------------------------------------------------------------------------------
+// Pictures
 
 struct Rectangle {
     int x, y, width, height;
@@ -68,6 +79,9 @@ Image transparentBlack(const Bitmap& bitmap) {
 // Where a mark's label goes: a gauge's name may run past its box; an area's label stands inside its
 // box or is left out, a parent's along its bottom so that its children's stay legible.
 enum class LabelPlace { TopRunningOver, TopInside, BottomInside };
+
+// ---------------------------------------------------------------------------------------------
+// The overlay
 
 // The overlay's marks over one window: every outline first, then the labels in the order they were
 // marked, the gauges' names before their areas'. A label that would print over one already placed is
@@ -205,6 +219,9 @@ void drawAreaMarks(Image& image, OverlayMarks& overlay, const PlacedGauge& place
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Layout
 
 std::optional<std::filesystem::path> fileInAnyCase(const std::filesystem::path& folder, std::string name) {
     std::replace(name.begin(), name.end(), '\\', '/');
@@ -346,6 +363,9 @@ std::vector<std::string> PanelLayout::warnings(Reading reading) const {
     return all;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
 std::vector<GaugePlace> gaugePlaces(const WindowLayout& layout) {
     std::vector<GaugePlace> places;
     for (const PlacedGauge& placed : layout.gauges) {
@@ -423,4 +443,4 @@ Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, PictureSto
     return image;
 }
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::panel

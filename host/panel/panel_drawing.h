@@ -18,7 +18,7 @@
 #include "render/image.h"
 #include "runtime/panel_host.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline panel {
 
 struct PlacedGauge {
     const GaugeInstance* gauge = nullptr;  // nullptr: a gauge the bench does not have, drawn as a labelled outline
@@ -96,4 +96,4 @@ Canvas windowCanvas(const WindowLayout& layout, GaugeRenderer& renderer, Picture
 Image drawWindow(const WindowLayout& layout, GaugeRenderer& renderer, PictureStore& pictures,
                  std::optional<std::uint32_t> activeSelection, bool overlay = false);
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::panel

@@ -10,7 +10,7 @@
 #include "base/host_error.h"
 #include "render/png_file.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline picture_check {
 namespace {
 
 // A colour channel as it shows over black.
@@ -228,4 +228,4 @@ ImageChecker gaugeImageChecker() {
     };
 }
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::picture_check

@@ -16,7 +16,7 @@
 #include "render/image.h"
 #include "scenario/scenario_image.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline picture_check {
 
 // Where and how much two pictures differ at a level tolerance.
 struct PixelDifference {
@@ -82,4 +82,4 @@ ImageVerdict checkPicture(const Image& drawn, const ImageExpectation& expectatio
 // The scenario language's `expect image`: the gauge drawn as `gaugehost render` draws it, then checkPicture.
 ImageChecker gaugeImageChecker();
 
-}  // namespace gaugehost::render
+}  // namespace gaugehost::picture_check

@@ -1,3 +1,11 @@
+// The canvas: each element's pictures prepared once for its place, and only where a look
+// changed drawn again.
+//
+// Sections:
+//   Helpers             masks, mappings into pictures, placements, merging damage
+//   Prepared pictures   what the canvas keeps for each element and gauge
+//   Each kind's record  Canvas::Kind<State>: look, prepare, bounds, draw, one a kind
+//   The canvas          placing, preparing, moved pictures, damage and redrawing
 #include "render/canvas.h"
 
 #include <algorithm>
@@ -5,7 +13,7 @@
 #include <numbers>
 #include <utility>
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 namespace {
 
 // Where a moving image's or sprite's mask holds this colour, the strip or texture shows; pure
@@ -17,6 +25,9 @@ constexpr std::size_t kReadoutsPerElement = 8;
 // Two damaged rectangles are drawn as the one around them when that draws at most this many
 // pixels more.
 constexpr std::int64_t kMergeSlack = 4096;
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
 
 bool blackIsTransparent(const gauge::Element& element) {
     return (element.imageFlags & gauge::image_flag::kBlackTransparent) != 0;
@@ -129,6 +140,9 @@ void mergeOverlapping(std::vector<Rect>& rects) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------------
+// Prepared pictures
+
 // One element's pictures as placed on the canvas, and what it showed when last drawn.
 struct Canvas::Prepared {
     ElementLook drawn;
@@ -168,6 +182,217 @@ struct Canvas::Placed {
     std::vector<Prepared> elements;
 };
 
+namespace {
+
+// A slider's or strip's look: its shift in whole pixels, or not shown when it cannot be moved so.
+void shiftLook(double x, double y, ElementLook& look) {
+    const auto wholeX = wholePixels(x), wholeY = wholePixels(y);
+    if (wholeX && wholeY) {
+        look.shiftX = *wholeX;
+        look.shiftY = *wholeY;
+    } else {
+        look.shown = false;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Each kind's record: look, prepare, bounds, draw
+
+template <>
+struct Canvas::Kind<StaticImageState> {
+    static void look(const StaticImageState&, const ElementState&, std::optional<std::uint32_t>, ElementLook&) {}
+    static void prepare(Canvas&, Placed& placed, Prepared& prepared, const gauge::Element& element) {
+        prepared.picture = placePicture(placed.place.gauge->module().picture(element.resourceId), blackIsTransparent(element),
+                                        element.position.x, element.position.y, placed.placement);
+    }
+    static Rect bounds(Canvas&, Placed& placed, std::size_t index, const ElementLook&) {
+        return placed.elements[index].picture.bounds();
+    }
+    static void draw(Canvas& canvas, Placed& placed, std::size_t index, const Rect& clip) {
+        canvas.compositor_->compose(canvas.image_, placed.elements[index].picture, 0, 0, clip);
+    }
+};
+
+template <>
+struct Canvas::Kind<NeedleState> {
+    static void look(const NeedleState& needle, const ElementState&, std::optional<std::uint32_t>, ElementLook& look) {
+        if (std::isfinite(needle.angle)) {
+            look.angle = needle.angle;
+        } else {
+            look.shown = false;
+        }
+    }
+    // A needle's or sprite texture's picture, shrunk as the place shrinks the gauge: a texture's own
+    // scale keeps the look it has on the gauge at its own size.
+    static void prepare(Canvas& canvas, Placed& placed, Prepared& prepared, const gauge::Element& element) {
+        const Placement& placement = placed.placement;
+        const Picture& own = canvas.pictures_.picture(placed.place.gauge->module(), element.resourceId, blackIsTransparent(element));
+        prepared.shrink = (placement.scaleX + placement.scaleY) / 2;
+        prepared.ownWidth = own.width;
+        prepared.ownHeight = own.height;
+        prepared.source = &own;
+        if (prepared.shrink < 1) {
+            prepared.picture = shrunk(own, prepared.shrink);
+        } else {
+            prepared.shrink = 1;
+        }
+    }
+    static Affine mapping(Placed& placed, std::size_t index, const ElementLook& look) {
+        const Prepared& prepared = placed.elements[index];
+        return intoShrunk(needleMapping(placed.placement, *placed.place.gauge->elements()[index].element, look.angle), prepared.shrink,
+                          prepared.sampled());
+    }
+    static Rect bounds(Canvas&, Placed& placed, std::size_t index, const ElementLook& look) {
+        const Picture& sampled = placed.elements[index].sampled();
+        return intersection(sampledBounds(sampled.width, sampled.height, mapping(placed, index, look)), placed.placement.clip);
+    }
+    static void draw(Canvas& canvas, Placed& placed, std::size_t index, const Rect& clip) {
+        const Prepared& prepared = placed.elements[index];
+        canvas.compositor_->composeSampled(canvas.image_, prepared.sampled(), mapping(placed, index, prepared.drawn),
+                                           intersection(prepared.bounds, clip), nullptr);
+    }
+};
+
+template <>
+struct Canvas::Kind<StringState> {
+    static void look(const StringState& text, const ElementState& state, std::optional<std::uint32_t> activeSelection,
+                     ElementLook& look) {
+        // A blank readout is an instrument's display switched off: nothing is drawn, so what lies
+        // under it shows; a readout with text keeps its background box.
+        look.shown = look.shown && !text.text.empty();
+        look.text = text.text;
+        look.highlighted = highlightedCharacters(asKind<gauge::StringElement>(*state.element), text.text.size(), activeSelection);
+    }
+    static void prepare(Canvas&, Placed&, Prepared&, const gauge::Element&) {}
+    static Rect bounds(Canvas& canvas, Placed& placed, std::size_t index, const ElementLook& look) {
+        return canvas.readout(placed, index, look).bounds();
+    }
+    static void draw(Canvas& canvas, Placed& placed, std::size_t index, const Rect& clip) {
+        canvas.compositor_->compose(canvas.image_, canvas.readout(placed, index, placed.elements[index].drawn), 0, 0, clip);
+    }
+};
+
+template <>
+struct Canvas::Kind<SliderState> {
+    static constexpr int kSign = 1;  // down and right as its values grow
+    static void look(const SliderState& slider, const ElementState&, std::optional<std::uint32_t>, ElementLook& look) {
+        shiftLook(slider.x, slider.y, look);
+    }
+    static void prepare(Canvas& canvas, Placed& placed, Prepared& prepared, const gauge::Element& element) {
+        prepared.source = &canvas.pictures_.picture(placed.place.gauge->module(), element.resourceId, blackIsTransparent(element));
+    }
+    static Rect bounds(Canvas& canvas, Placed& placed, std::size_t index, const ElementLook& look) {
+        const Moved moved = canvas.movedPicture(placed, index, look, kSign);
+        const Rect rest = moved.picture->bounds();
+        return intersection({rest.left + moved.dx, rest.top + moved.dy, rest.right + moved.dx, rest.bottom + moved.dy},
+                            placed.placement.clip);
+    }
+    static void draw(Canvas& canvas, Placed& placed, std::size_t index, const Rect& clip) {
+        const Moved moved = canvas.movedPicture(placed, index, placed.elements[index].drawn, kSign);
+        canvas.compositor_->compose(canvas.image_, *moved.picture, moved.dx, moved.dy, clip);
+    }
+};
+
+template <>
+struct Canvas::Kind<IconState> {
+    static void look(const IconState& icon, const ElementState&, std::optional<std::uint32_t>, ElementLook& look) {
+        if (icon.picture) {
+            look.picture = *icon.picture;
+        } else {
+            look.shown = false;
+        }
+    }
+    static void prepare(Canvas&, Placed& placed, Prepared& prepared, const gauge::Element& element) {
+        prepared.iconIds = placed.place.gauge->module().iconPictureIds(asKind<gauge::IconElement>(element));
+        prepared.icons.resize(prepared.iconIds.size());
+    }
+    // Each picture placed when first shown.
+    static Rect bounds(Canvas&, Placed& placed, std::size_t index, const ElementLook& look) {
+        Prepared& prepared = placed.elements[index];
+        if (look.picture < 0 || static_cast<std::size_t>(look.picture) >= prepared.icons.size()) return {};
+        auto& icon = prepared.icons[static_cast<std::size_t>(look.picture)];
+        if (!icon) {
+            const gauge::Element& element = *placed.place.gauge->elements()[index].element;
+            icon = placePicture(placed.place.gauge->module().picture(prepared.iconIds[static_cast<std::size_t>(look.picture)]),
+                                blackIsTransparent(element), element.position.x, element.position.y, placed.placement);
+        }
+        return icon->bounds();
+    }
+    static void draw(Canvas& canvas, Placed& placed, std::size_t index, const Rect& clip) {
+        const Prepared& prepared = placed.elements[index];
+        canvas.compositor_->compose(canvas.image_, *prepared.icons[static_cast<std::size_t>(prepared.drawn.picture)], 0, 0, clip);
+    }
+};
+
+template <>
+struct Canvas::Kind<MovingImageState> {
+    static constexpr int kSign = -1;  // up and left under its window as its values grow
+    static void look(const MovingImageState& strip, const ElementState&, std::optional<std::uint32_t>, ElementLook& look) {
+        shiftLook(strip.x, strip.y, look);
+    }
+    // A strip's or sprite's mask, its two parts placed.
+    static void prepareMask(Placed& placed, Prepared& prepared, const gauge::Element& element) {
+        const Bitmap& mask = placed.place.gauge->module().picture(element.resourceId + 1);
+        const int x = element.position.x, y = element.position.y;
+        prepared.coverage = placePicture(maskPart(mask, true), x, y, placed.placement);
+        prepared.overlay = placePicture(maskPart(mask, false), x, y, placed.placement);
+    }
+    static void prepare(Canvas& canvas, Placed& placed, Prepared& prepared, const gauge::Element& element) {
+        prepared.source = &canvas.pictures_.picture(placed.place.gauge->module(), element.resourceId, blackIsTransparent(element));
+        prepareMask(placed, prepared, element);
+    }
+    static Rect bounds(Canvas& canvas, Placed& placed, std::size_t index, const ElementLook& look) {
+        canvas.movedPicture(placed, index, look, kSign);
+        const Prepared& prepared = placed.elements[index];
+        return enclosing(prepared.coverage.bounds(), prepared.overlay.bounds());
+    }
+    static void draw(Canvas& canvas, Placed& placed, std::size_t index, const Rect& clip) {
+        const Prepared& prepared = placed.elements[index];
+        const Moved moved = canvas.movedPicture(placed, index, prepared.drawn, kSign);
+        canvas.compositor_->composeThrough(canvas.image_, *moved.picture, moved.dx, moved.dy, prepared.coverage, clip);
+        canvas.compositor_->compose(canvas.image_, prepared.overlay, 0, 0, clip);
+    }
+};
+
+template <>
+struct Canvas::Kind<SpriteState> {
+    static void look(const SpriteState& sprite, const ElementState& state, std::optional<std::uint32_t>, ElementLook& look) {
+        const auto& element = asKind<gauge::SpriteElement>(*state.element);
+        const double scaleX = element.textureScaleX, scaleY = element.textureScaleY;
+        const double centreX = element.common.offset.x + sprite.x, centreY = element.common.offset.y + sprite.y;
+        look.textureShown = scaleX > 0 && scaleY > 0 && std::isfinite(scaleX * scaleY * sprite.rotation + centreX + centreY);
+        if (look.textureShown) {
+            look.angle = sprite.rotation;
+            look.x = sprite.x;
+            look.y = sprite.y;
+        }
+    }
+    static void prepare(Canvas& canvas, Placed& placed, Prepared& prepared, const gauge::Element& element) {
+        Kind<NeedleState>::prepare(canvas, placed, prepared, element);
+        Kind<MovingImageState>::prepareMask(placed, prepared, element);
+    }
+    static Rect bounds(Canvas&, Placed& placed, std::size_t index, const ElementLook&) {
+        const Prepared& prepared = placed.elements[index];
+        return enclosing(prepared.coverage.bounds(), prepared.overlay.bounds());
+    }
+    static void draw(Canvas& canvas, Placed& placed, std::size_t index, const Rect& clip) {
+        const Prepared& prepared = placed.elements[index];
+        const ElementLook& look = prepared.drawn;
+        if (look.textureShown) {
+            const auto& sprite = asKind<gauge::SpriteElement>(*placed.place.gauge->elements()[index].element);
+            const Affine mapping = intoShrunk(spriteMapping(placed.placement, sprite, look, prepared.ownWidth, prepared.ownHeight),
+                                              prepared.shrink, prepared.sampled());
+            canvas.compositor_->composeSampled(canvas.image_, prepared.sampled(), mapping, clip, &prepared.coverage);
+        }
+        canvas.compositor_->compose(canvas.image_, prepared.overlay, 0, 0, clip);
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The canvas
+
 void lookOf(const ElementState& state, std::optional<std::uint32_t> activeSelection, ElementLook& look) {
     look.shown = !state.hidden;
     look.picture = -1;
@@ -176,56 +401,7 @@ void lookOf(const ElementState& state, std::optional<std::uint32_t> activeSelect
     look.shiftX = look.shiftY = 0;
     look.text.clear();
     look.highlighted.clear();
-    const gauge::Element& element = *state.element;
-    switch (state.kind) {
-        case gauge::kStaticImage: break;
-        case gauge::kNeedle:
-            if (std::isfinite(state.needleAngle)) {
-                look.angle = state.needleAngle;
-            } else {
-                look.shown = false;
-            }
-            break;
-        case gauge::kString:
-            // A blank readout is an instrument's display switched off: nothing is drawn, so
-            // what lies under it shows; a readout with text keeps its background box.
-            look.shown = look.shown && !state.text.empty();
-            look.text = state.text;
-            look.highlighted = highlightedCharacters(reinterpret_cast<const gauge::StringElement&>(element), state.text.size(),
-                                                     activeSelection);
-            break;
-        case gauge::kSlider:
-        case gauge::kMovingImage: {
-            const bool slider = state.kind == gauge::kSlider;
-            const auto x = wholePixels(slider ? state.sliderX : state.stripX), y = wholePixels(slider ? state.sliderY : state.stripY);
-            if (x && y) {
-                look.shiftX = *x;
-                look.shiftY = *y;
-            } else {
-                look.shown = false;
-            }
-            break;
-        }
-        case gauge::kIcon:
-            if (state.picture) {
-                look.picture = *state.picture;
-            } else {
-                look.shown = false;
-            }
-            break;
-        case gauge::kSprite: {
-            const auto& sprite = reinterpret_cast<const gauge::SpriteElement&>(element);
-            const double scaleX = sprite.textureScaleX, scaleY = sprite.textureScaleY;
-            const double centreX = element.offset.x + state.spriteX, centreY = element.offset.y + state.spriteY;
-            look.textureShown = scaleX > 0 && scaleY > 0 && std::isfinite(scaleX * scaleY * state.spriteRotation + centreX + centreY);
-            if (look.textureShown) {
-                look.angle = state.spriteRotation;
-                look.x = state.spriteX;
-                look.y = state.spriteY;
-            }
-            break;
-        }
-    }
+    std::visit([&]<class State>(const State& shows) { Canvas::Kind<State>::look(shows, state, activeSelection, look); }, state.shows);
 }
 
 Canvas::Canvas(GaugeRenderer& renderer, PictureStore& pictures, Image base, std::vector<GaugePlace> places)
@@ -255,57 +431,12 @@ std::size_t Canvas::preparedBytes() const {
 
 void Canvas::prepare(Placed& placed) {
     const GaugeInstance& gauge = *placed.place.gauge;
-    const Module& module = gauge.module();
-    const Placement& placement = placed.placement;
-    const double scale = (placement.scaleX + placement.scaleY) / 2;
     placed.elements.assign(gauge.elements().size(), {});
     for (std::size_t i = 0; i < gauge.elements().size(); ++i) {
         const ElementState& state = gauge.elements()[i];
         const gauge::Element& element = *state.element;
         Prepared& prepared = placed.elements[i];
-        const bool blackTransparent = blackIsTransparent(element);
-        const int x = element.position.x, y = element.position.y;
-        switch (state.kind) {
-            case gauge::kStaticImage:
-                prepared.picture = placePicture(module.picture(element.resourceId), blackTransparent, x, y, placement);
-                break;
-            case gauge::kSlider:
-                prepared.source = &pictures_.picture(module, element.resourceId, blackTransparent);
-                break;
-            case gauge::kNeedle:
-            case gauge::kSprite: {
-                const Picture& own = pictures_.picture(module, element.resourceId, blackTransparent);
-                prepared.shrink = scale;
-                prepared.ownWidth = own.width;
-                prepared.ownHeight = own.height;
-                // Shrunk as the place shrinks the gauge: a texture's own scale keeps the look it has
-                // on the gauge at its own size.
-                if (state.kind == gauge::kSprite) {
-                    const Bitmap& mask = module.picture(element.resourceId + 1);
-                    prepared.coverage = placePicture(maskPart(mask, true), x, y, placement);
-                    prepared.overlay = placePicture(maskPart(mask, false), x, y, placement);
-                }
-                prepared.source = &own;
-                if (prepared.shrink < 1) {
-                    prepared.picture = shrunk(own, prepared.shrink);
-                } else {
-                    prepared.shrink = 1;
-                }
-                break;
-            }
-            case gauge::kMovingImage: {
-                prepared.source = &pictures_.picture(module, element.resourceId, blackTransparent);
-                const Bitmap& mask = module.picture(element.resourceId + 1);
-                prepared.coverage = placePicture(maskPart(mask, true), x, y, placement);
-                prepared.overlay = placePicture(maskPart(mask, false), x, y, placement);
-                break;
-            }
-            case gauge::kIcon:
-                prepared.iconIds = module.iconPictureIds(reinterpret_cast<const gauge::IconElement&>(element));
-                prepared.icons.resize(prepared.iconIds.size());
-                break;
-            case gauge::kString: break;
-        }
+        std::visit([&]<class State>(const State&) { Kind<State>::prepare(*this, placed, prepared, element); }, state.shows);
     }
     placed.ready = true;
 }
@@ -327,12 +458,10 @@ const Picture& Canvas::readout(Placed& placed, std::size_t index, const ElementL
     return replaced.picture;
 }
 
-Canvas::Moved Canvas::movedPicture(Placed& placed, std::size_t index, const ElementLook& look) {
+Canvas::Moved Canvas::movedPicture(Placed& placed, std::size_t index, const ElementLook& look, int sign) {
     Prepared& prepared = placed.elements[index];
     const gauge::Element& element = *placed.place.gauge->elements()[index].element;
     const Placement& placement = placed.placement;
-    // A slider moves down and right as its values grow; a strip moves up and left under its window.
-    const int sign = placed.place.gauge->elements()[index].kind == gauge::kSlider ? 1 : -1;
     const int x = element.position.x, y = element.position.y;
     if (placement.exact()) {
         // Placed once, unclipped as it moves, and moved by whole pixels.
@@ -368,76 +497,13 @@ Canvas::Moved Canvas::movedPicture(Placed& placed, std::size_t index, const Elem
 
 Rect Canvas::boundsOf(Placed& placed, std::size_t index, const ElementLook& look) {
     if (!look.shown) return {};
-    Prepared& prepared = placed.elements[index];
-    const ElementState& state = placed.place.gauge->elements()[index];
-    const Placement& placement = placed.placement;
-    switch (state.kind) {
-        case gauge::kStaticImage: return prepared.picture.bounds();
-        case gauge::kNeedle: {
-            const Picture& sampled = prepared.sampled();
-            const Affine mapping = intoShrunk(needleMapping(placement, *state.element, look.angle), prepared.shrink, sampled);
-            return intersection(sampledBounds(sampled.width, sampled.height, mapping), placement.clip);
-        }
-        case gauge::kString: return readout(placed, index, look).bounds();
-        case gauge::kSlider: {
-            const Moved moved = movedPicture(placed, index, look);
-            const Rect rest = moved.picture->bounds();
-            return intersection({rest.left + moved.dx, rest.top + moved.dy, rest.right + moved.dx, rest.bottom + moved.dy},
-                                placement.clip);
-        }
-        case gauge::kIcon: {
-            if (look.picture < 0 || static_cast<std::size_t>(look.picture) >= prepared.icons.size()) return {};
-            auto& icon = prepared.icons[static_cast<std::size_t>(look.picture)];
-            if (!icon) {
-                const gauge::Element& element = *state.element;
-                icon = placePicture(placed.place.gauge->module().picture(prepared.iconIds[static_cast<std::size_t>(look.picture)]),
-                                    blackIsTransparent(element), element.position.x, element.position.y, placement);
-            }
-            return icon->bounds();
-        }
-        case gauge::kMovingImage:
-            movedPicture(placed, index, look);
-            return enclosing(prepared.coverage.bounds(), prepared.overlay.bounds());
-        case gauge::kSprite: return enclosing(prepared.coverage.bounds(), prepared.overlay.bounds());
-    }
-    return {};
+    return std::visit([&]<class State>(const State&) { return Kind<State>::bounds(*this, placed, index, look); },
+                      placed.place.gauge->elements()[index].shows);
 }
 
 void Canvas::drawElement(Placed& placed, std::size_t index, const Rect& clip) {
-    Prepared& prepared = placed.elements[index];
-    const ElementLook& look = prepared.drawn;
-    const ElementState& state = placed.place.gauge->elements()[index];
-    const Placement& placement = placed.placement;
-    switch (state.kind) {
-        case gauge::kStaticImage: compositor_->compose(image_, prepared.picture, 0, 0, clip); break;
-        case gauge::kNeedle: {
-            const Affine mapping = intoShrunk(needleMapping(placement, *state.element, look.angle), prepared.shrink, prepared.sampled());
-            compositor_->composeSampled(image_, prepared.sampled(), mapping, intersection(prepared.bounds, clip), nullptr);
-            break;
-        }
-        case gauge::kString: compositor_->compose(image_, readout(placed, index, look), 0, 0, clip); break;
-        case gauge::kSlider: {
-            const Moved moved = movedPicture(placed, index, look);
-            compositor_->compose(image_, *moved.picture, moved.dx, moved.dy, clip);
-            break;
-        }
-        case gauge::kIcon: compositor_->compose(image_, *prepared.icons[static_cast<std::size_t>(look.picture)], 0, 0, clip); break;
-        case gauge::kMovingImage: {
-            const Moved moved = movedPicture(placed, index, look);
-            compositor_->composeThrough(image_, *moved.picture, moved.dx, moved.dy, prepared.coverage, clip);
-            compositor_->compose(image_, prepared.overlay, 0, 0, clip);
-            break;
-        }
-        case gauge::kSprite:
-            if (look.textureShown) {
-                const auto& sprite = reinterpret_cast<const gauge::SpriteElement&>(*state.element);
-                const Affine mapping = intoShrunk(spriteMapping(placement, sprite, look, prepared.ownWidth, prepared.ownHeight),
-                                                  prepared.shrink, prepared.sampled());
-                compositor_->composeSampled(image_, prepared.sampled(), mapping, clip, &prepared.coverage);
-            }
-            compositor_->compose(image_, prepared.overlay, 0, 0, clip);
-            break;
-    }
+    std::visit([&]<class State>(const State&) { Kind<State>::draw(*this, placed, index, clip); },
+               placed.place.gauge->elements()[index].shows);
 }
 
 void Canvas::redraw(const Rect& area) {

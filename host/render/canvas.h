@@ -13,7 +13,7 @@
 #include "render/image.h"
 #include "runtime/panel_host.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 
 // A gauge drawn at (x, y) on the canvas, resized to width × height pixels.
 struct GaugePlace {
@@ -31,8 +31,8 @@ struct ElementLook {
     double x = 0, y = 0;      // sprite: the texture centre's shift
     bool textureShown = false;  // sprite: whether its texture can be drawn at all
     int shiftX = 0, shiftY = 0;  // slider: its move; moving image: the strip's shift; whole pixels
-    std::string text;         // string
-    std::string highlighted;  // string: highlightedCharacters
+    std::string text{};         // string
+    std::string highlighted{};  // string: highlightedCharacters
     bool operator==(const ElementLook&) const = default;
 };
 
@@ -68,6 +68,11 @@ public:
     // stands in (the benchmarks' pixman), which must outlive the canvas.
     void useCompositor(const Compositor& compositor) { compositor_ = &compositor; }
 
+    // Each element kind's record on the canvas, by its state's type (canvas.cpp): its look, what is
+    // prepared for it, where it draws and how.
+    template <class State>
+    struct Kind;
+
 private:
     struct Prepared;
     struct Placed;
@@ -77,8 +82,9 @@ private:
     };
 
     void prepare(Placed& placed);
-    // A slider's or strip's picture as its look moves it.
-    Moved movedPicture(Placed& placed, std::size_t index, const ElementLook& look);
+    // A slider's or strip's picture as its look moves it: down and right as a slider's values grow
+    // (sign 1), up and left as a strip's do (sign -1).
+    Moved movedPicture(Placed& placed, std::size_t index, const ElementLook& look, int sign);
     Rect boundsOf(Placed& placed, std::size_t index, const ElementLook& look);
     void drawElement(Placed& placed, std::size_t index, const Rect& clip);
     // The base copied into the area, then every element over it, clipped to it.

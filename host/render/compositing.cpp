@@ -1,3 +1,14 @@
+// The portable pixel work: pictures placed for where a gauge stands, laid on an image plain,
+// sampled through a turn and scale, or through a mask's coverage.
+//
+// Sections:
+//   Pixel arithmetic              a texel laid over a pixel, weighed by coverage
+//   Rows                          what a picture is read from, row by row
+//   Fixed point and taps          the resampling's numbers
+//   Images, rectangles, pictures  blending, rectangles, pictures from bitmaps, shrinking
+//   Placing                       a picture resampled for its place
+//   Composing                     plain, sampled and through a mask; regions copied
+//   The compositor                this system's own, and how a peer stands in
 #include "render/compositing.h"
 
 #include <algorithm>
@@ -6,7 +17,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 namespace {
 
 constexpr std::uint32_t kPureBlack = 0x000000;
@@ -22,6 +33,9 @@ constexpr std::uint32_t kBilinearOne = 1u << kBilinearBits;
 
 // x / 255 rounded, for x up to 255 × 255.
 constexpr std::uint32_t div255(std::uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// ---------------------------------------------------------------------------------------------
+// Pixel arithmetic
 
 // Lays a premultiplied texel over a straight pixel.
 inline void over(Rgba& pixel, Texel texel) {
@@ -60,6 +74,9 @@ inline std::uint32_t texelWord(std::uint32_t rgb, std::uint32_t keepsBlack) {
     const std::uint32_t bytes = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16 | 0xFF000000u;
     return bytes & (0u - shows);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Rows
 
 // The rows placing reads: a picture's own texels, or a module bitmap's converted as each row is
 // read, so that a picture placed once needs no copy of its own. `row` gives `count` texels from
@@ -106,6 +123,9 @@ private:
     std::array<int, kSlots> rowIn_{};
     int first_ = -1, count_ = -1;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Fixed point and taps
 
 // A coordinate in fixed point, rounded; the caller keeps it within range.
 inline std::int64_t fixedOf(double value) {
@@ -185,6 +205,9 @@ Taps tapsFor(int from, int to, double origin, double scale, int at, int size, in
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------------
+// Images, rectangles, pictures
+
 void Image::blend(int x, int y, Rgba colour, std::uint8_t coverage) {
     if (!contains(x, y)) return;
     const auto alpha = static_cast<std::uint8_t>(div255(std::uint32_t{colour.a} * coverage));
@@ -234,6 +257,9 @@ Picture shrunk(const Picture& source, double scale) {
 }
 
 namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Placing
 
 template <class Rows>
 Picture placeRows(Rows& source, int atX, int atY, const Placement& placement) {
@@ -326,6 +352,9 @@ Picture placePicture(const Bitmap& bitmap, bool blackTransparent, int atX, int a
     BitmapRows rows(bitmap, blackTransparent);
     return placeRows(rows, atX, atY, placement);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Composing
 
 void compose(Image& target, const Picture& picture, int dx, int dy, const Rect& clip) {
     const Rect moved{picture.left + dx, picture.top + dy, picture.left + dx + picture.width, picture.top + dy + picture.height};
@@ -437,6 +466,9 @@ void copyRegion(Image& target, const Image& base, const Rect& area) {
         std::memcpy(&target.at(copied.left, y), &base.at(copied.left, y), static_cast<std::size_t>(copied.width()) * sizeof(Rgba));
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// The compositor
 
 void Compositor::compose(Image& target, const Picture& picture, int dx, int dy, const Rect& clip) const {
     render::compose(target, picture, dx, dy, clip);

@@ -10,7 +10,7 @@
 #include "loader/bitmap.h"
 #include "render/image.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 
 // Pixels [left, right) × [top, bottom) of a canvas.
 struct Rect {

@@ -6,7 +6,7 @@
 
 #include "render/canvas.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 namespace {
 
 namespace sheet {

@@ -7,7 +7,7 @@
 #include "render/image.h"
 #include "runtime/panel_host.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 
 // Every gauge in rows, shrunk where it is large, each labelled with its Module!Gauge name and size.
 Image drawContactSheet(const std::vector<const GaugeInstance*>& gauges, GaugeRenderer& renderer);

@@ -4,7 +4,7 @@
 
 #include "render/canvas.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 namespace {
 
 // Highlight lists longer than this are taken for a list without its end entry.

@@ -19,7 +19,7 @@
 #include "render/text_face.h"
 #include "runtime/panel_host.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 
 // The modules' pictures that are drawn anew as they move or turn (needles, sprites, sliders and
 // strips), each decoded once into premultiplied texels with its pure black resolved; pictures

@@ -13,7 +13,7 @@
 struct HDC__;
 struct HFONT__;
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 
 // A memory device context of its own, with one font selected into it at a time.
 class GdiContext {

@@ -5,7 +5,7 @@
 
 #include "base/host_error.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 namespace {
 
 constexpr int kLargestSide = 16384;

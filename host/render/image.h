@@ -8,7 +8,7 @@
 
 #include "gauge.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 
 // What the bench draws at most: a window of more pixels takes minutes and gigabytes.
 inline constexpr int kLargestWindowSide = 8192;

@@ -14,7 +14,7 @@
 
 #include "base/host_error.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 namespace {
 
 // Written for speed: zlib's fastest level and rows left unfiltered. On the bench's drawings (flat

@@ -9,7 +9,7 @@
 
 #include "render/image.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 
 // 8-bit RGBA with its transparency, RGB where every pixel is opaque. Throws HostError naming the file when it cannot be written.
 void writePng(const Image& image, const std::filesystem::path& file);

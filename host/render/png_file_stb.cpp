@@ -23,7 +23,7 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 namespace {
 
 // Written for speed: stb's least effort and rows left unfiltered, as the build machine writes them

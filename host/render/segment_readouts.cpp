@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 namespace {
 
 // Characters are measured once at this size and scaled: large enough that where the two builds'

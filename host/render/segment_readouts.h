@@ -12,7 +12,7 @@
 
 #include "render/text_face.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 
 // The segment faces' family names and the files the bench carries them in.
 namespace segment_font {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 
 std::string fontNameOf(const gauge::StringElement& element) {
     return {element.fontName, strnlen(element.fontName, sizeof element.fontName)};

@@ -14,7 +14,7 @@
 #include "gauge.h"
 #include "render/image.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 
 class TextFace {
 public:

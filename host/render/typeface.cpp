@@ -10,7 +10,7 @@
 #include "render/gauge_renderer.h"
 #include "render/segment_readouts.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 
 ReadoutLikeness readoutLikeness() { return ReadoutLikeness::Same; }
 

@@ -13,7 +13,7 @@
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 
 // Debian's fonts-dseg and fonts-dejavu-core.
 namespace font_file {

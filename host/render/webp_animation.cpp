@@ -7,7 +7,7 @@
 
 #include "base/host_error.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 
 struct WebpAnimation::Encoder {
     WebPAnimEncoder* encoder = nullptr;

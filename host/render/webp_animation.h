@@ -9,7 +9,7 @@
 
 #include "render/image.h"
 
-namespace gaugehost::render {
+namespace gaugehost::inline render {
 
 // The simulator's update rate, which a recording plays at when --speed is 1: a frame a cycle.
 inline constexpr int kRecordedFramesPerSecond = 18;

@@ -9,7 +9,7 @@
 #include "runtime/panel_host.h"
 #include "runtime/value_text.h"
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 std::span<const gauge::FailureRecord> failureRecords(const gauge::Element& element, const std::string& where) {
     if (element.failures == nullptr) return {};
@@ -79,4 +79,4 @@ std::map<std::uint32_t, std::vector<std::string>> failureKeysCarried(const std::
     return carried;
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

@@ -14,7 +14,7 @@
 #include "failures.h"
 #include "gauge.h"
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 class GaugeInstance;
 
@@ -44,4 +44,4 @@ std::string failureKeyText(std::uint32_t key);
 // given) that carry it.
 std::map<std::uint32_t, std::vector<std::string>> failureKeysCarried(const std::vector<const GaugeInstance*>& gauges);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

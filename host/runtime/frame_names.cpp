@@ -1,6 +1,7 @@
 #include "runtime/frame_names.h"
 
 #include "base/hex_text.h"
+#include "loader/element_kinds.h"
 #include "key_events.h"
 #include "panel_windows.h"
 #include "tooltips.h"
@@ -9,11 +10,12 @@
 #include <iterator>
 #include <utility>
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 const char* elementKindName(std::uint32_t kind) {
-    static const char* const names[] = {"static image", "needle", "string", "slider", "icon", "moving image", "sprite"};
-    return kind < std::size(names) ? names[kind] : "unknown";
+    if (kind > gauge::kSprite) return "unknown";
+    const gauge::Element probe{.kind = kind};
+    return withKind(probe, []<class Typed>(const Typed&) { return FrameKind<Typed>::kName; });
 }
 
 std::string cursorName(gauge::SINT32 cursor) {
@@ -62,4 +64,4 @@ std::string windowName(gauge::PanelWindowId window) {
     return name.empty() ? std::to_string(window) : std::string(name);
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

@@ -7,7 +7,7 @@
 
 #include "gauge.h"
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 // "up-arrow", "hand", …; "none" for −1, "cursor N" for a number the frame does not name.
 std::string cursorName(gauge::SINT32 cursor);
@@ -23,4 +23,4 @@ std::string tooltipName(gauge::TooltipId id);
 // no gauge addresses.
 std::string windowName(gauge::PanelWindowId window);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 namespace {
 
 using F = VariableForm;
@@ -304,4 +304,4 @@ const HostVariableInfo* findHostVariable(std::string_view name) {
     return nullptr;
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

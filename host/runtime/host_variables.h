@@ -12,7 +12,7 @@
 // lookup_var. The bench host uses it to know how to
 // fill a ModuleVariable's value for each token and what value to start from.
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 // How a host variable's value lies in a ModuleVariable: a FLOAT64, or a 32-bit integer in the first four bytes.
 enum class VariableForm { Real, Integer, Enumeration, Flag, Bcd };
@@ -65,4 +65,4 @@ const HostVariableInfo* findHostVariable(std::string_view name);
 // "not 0 or 1". BCD values are told by what they hold instead.
 std::string valueOutside(const HostVariableInfo& info, double value);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 void KeyEventLog::add(const KeyEvent& event) {
     ++sent_;
@@ -32,4 +32,4 @@ KeyEventsSince KeyEventLog::since(std::uint64_t sent) const {
     return after;
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

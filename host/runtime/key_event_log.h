@@ -10,7 +10,7 @@
 #include <deque>
 #include <vector>
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 struct KeyEvent {
     std::uint32_t id = 0;
@@ -51,4 +51,4 @@ private:
     std::uint64_t sent_ = 0, dropped_ = 0;
 };
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 double directionTo(gauge::Point from, int x, int y) {
     // Screen y grows downwards, so atan2 already counts clockwise.
@@ -35,4 +35,4 @@ double angleForValue(std::span<const gauge::NonlinearityEntry> table, double val
     return std::abs(value - first.value) <= std::abs(value - last.value) ? first.angle : last.angle;
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

@@ -5,7 +5,7 @@
 
 #include "gauge.h"
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 // Degrees clockwise on screen from +x, from the needle's position towards (x, y).
 double directionTo(gauge::Point from, int x, int y);
@@ -18,4 +18,4 @@ void computeTableAngles(std::span<gauge::NonlinearityEntry> table, gauge::Point 
 // enclose it; a value beyond the table's ends points at the nearer end.
 double angleForValue(std::span<const gauge::NonlinearityEntry> table, double value);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

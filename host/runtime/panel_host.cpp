@@ -12,7 +12,6 @@
 #include "runtime/panel_host.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -21,7 +20,6 @@
 #include "base/nearest_names.h"
 #include "base/text.h"
 #include "runtime/failure_actions.h"
-#include "runtime/needle_geometry.h"
 #include "gps_data.h"
 #include "truncation.h"
 
@@ -32,7 +30,7 @@
 #define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
 #endif
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 namespace {
 
 PanelHost* activeHost = nullptr;
@@ -43,10 +41,6 @@ std::string searched(const std::vector<std::filesystem::path>& folders) {
     for (const auto& folder : folders) names += " " + folder.string();
     return " (searched:" + (names.empty() ? " no folders" : names) + ")";
 }
-
-// Placed after every text buffer and checked after its callback in every build: a module writing
-// past its buffer is named at once instead of corrupting what lies beyond.
-constexpr char kTextGuard[] = {'\x5A', '\xA5', '\x5A', '\xA5', '\x5A', '\xA5', '\x5A', '\xA5'};
 
 }  // namespace
 
@@ -112,23 +106,7 @@ GaugeInstance& PanelHost::createGauge(const std::string& moduleName, const std::
     int index = 0;
     for (const auto& [element, depth] : drawingOrder(*header)) {
         failureRecords(*element, "module " + moduleName + " gauge " + gaugeName + " element " + std::to_string(index));
-        ElementState state{.index = index++, .depth = depth, .element = element,
-                           .kind = static_cast<gauge::ElementKind>(element->kind)};
-        GaugeInstance::ElementRuntime runtime;
-        if (element->kind == gauge::kString) {
-            const auto* text = reinterpret_cast<const gauge::StringElement*>(element);
-            // Room for the element's longest text and its terminator, then the guard bytes.
-            runtime.textBuffer.assign(static_cast<std::size_t>(std::max(text->maxCharacters, 0)) + 1, '\0');
-            runtime.textBuffer.insert(runtime.textBuffer.end(), std::begin(kTextGuard), std::end(kTextGuard));
-        }
-        if (element->kind == gauge::kNeedle) {
-            auto* needle = reinterpret_cast<gauge::NeedleElement*>(element);
-            if (needle->table != nullptr) {
-                computeTableAngles({needle->table, needle->tableLength}, element->position);
-            }
-        }
-        instance->states_.push_back(state);
-        instance->runtime_.push_back(std::move(runtime));
+        instance->states_.push_back({.index = index++, .depth = depth, .element = element, .shows = createKindState(*element)});
     }
 
     instances_.push_back(std::move(instance));
@@ -193,127 +171,34 @@ void PanelHost::runCycles(int count, GaugeInstance* alone) {
 }
 
 void PanelHost::refresh(gauge::ModuleVariable& variable) {
-    if (variable.token == 0) return;
-    if (running_ != nullptr) running_->reads_.variables.insert(variable.token);
-    std::memcpy(variable.previousValue, variable.value, sizeof variable.value);
-    variables_.read(variable.token, variable.value);
+    if (variable.token != 0 && running_ != nullptr) running_->reads_.variables.insert(variable.token);
+    refreshVariable(variables_, variable);
 }
 
 void PanelHost::updateGauge(GaugeInstance& gauge) {
     const Running running(*this, gauge);
     sendServiceCode(gauge, gauge::service_code::kPreUpdate);
-    for (std::size_t i = 0; i < gauge.states_.size(); ++i) updateElement(gauge, gauge.states_[i], gauge.runtime_[i]);
+    for (ElementState& state : gauge.states_) updateElement(gauge, state);
     sendServiceCode(gauge, gauge::service_code::kPreDraw);
 }
 
-void PanelHost::updateElement(GaugeInstance& gauge, ElementState& state, GaugeInstance::ElementRuntime& runtime) {
+void PanelHost::updateElement(GaugeInstance& gauge, ElementState& state) {
     namespace action = gauge::failure_action;
     gauge::Element* element = state.element;
     state.failure = failureActionOf(*element, failed_);
     // A frozen element keeps the state it was drawn from; one never updated yet takes its first
     // update, so that it has something to hold.
-    if (state.failure == action::kFrozen && runtime.updated) return;
-    runtime.updated = true;
-    const bool atRest = state.failure == action::kAtRest;
-    // An axis with a callback takes the callback's value, otherwise its variable's; at rest, 0
-    // without either.
-    auto drive = [&](auto* typed, gauge::ModuleVariable& source, auto callback, bool first) {
-        if (atRest) return 0.0;
-        refresh(source);
-        const double value = callback != nullptr ? callback(typed) : (source.token != 0 ? VariableStore::decode(source.token, source.value) : 0.0);
-        if (first && callback != nullptr) state.returned = value;
-        return value;
-    };
+    if (state.failure == action::kFrozen && state.updated) return;
+    state.updated = true;
     state.returned.reset();
-    switch (element->kind) {
-        case gauge::kStaticImage: break;
-        case gauge::kNeedle: {
-            auto* needle = reinterpret_cast<gauge::NeedleElement*>(element);
-            state.needleValue = drive(needle, needle->source, needle->updateCallback, true);
-            const double target = needle->table != nullptr
-                                      ? angleForValue({needle->table, needle->tableLength}, state.needleValue)
-                                      : state.needleValue;
-            double shown = target;
-            if (runtime.shownAngle && needle->maxRotationRate > 0) {
-                const double rate = needle->maxRotationRate;
-                shown = *runtime.shownAngle + std::clamp(target - *runtime.shownAngle, -rate, rate);
-            }
-            runtime.shownAngle = shown;
-            state.needleAngle = shown;
-            break;
-        }
-        case gauge::kString: {
-            auto* text = reinterpret_cast<gauge::StringElement*>(element);
-            if (atRest) {
-                state.text.clear();
-                break;
-            }
-            for (auto& source : text->sources) refresh(source);
-            // The instance's own buffer is lent to the element while its callback runs.
-            const std::size_t size = runtime.textBuffer.size() - std::size(kTextGuard);
-            text->textBuffer = runtime.textBuffer.data();
-            text->textBufferSize = static_cast<gauge::UINT32>(size);
-            if (text->updateCallback != nullptr) state.returned = text->updateCallback(text);
-            text->textBuffer = nullptr;
-            text->textBufferSize = 0;
-            if (!std::equal(std::begin(kTextGuard), std::end(kTextGuard), runtime.textBuffer.begin() + static_cast<std::ptrdiff_t>(size))) {
-                throw HostError("module " + gauge.module_->name() + " gauge " + gauge.header_->gaugeName + " element " +
-                                std::to_string(state.index) + ": its text callback wrote past the " + std::to_string(size) +
-                                "-byte text buffer");
-            }
-            runtime.textBuffer[size - 1] = '\0';
-            state.text = runtime.textBuffer.data();
-            break;
-        }
-        case gauge::kSlider: {
-            auto* slider = reinterpret_cast<gauge::SliderElement*>(element);
-            state.sliderX = drive(slider, slider->xSource, slider->xUpdateCallback, true) * slider->xScale;
-            const bool yFirst = slider->xUpdateCallback == nullptr;
-            state.sliderY = drive(slider, slider->ySource, slider->yUpdateCallback, yFirst) * slider->yScale;
-            break;
-        }
-        case gauge::kIcon: {
-            auto* icon = reinterpret_cast<gauge::IconElement*>(element);
-            if (atRest) {
-                state.picture.reset();
-                break;
-            }
-            const int index = gauge::truncateToInt32(drive(icon, icon->source, icon->updateCallback, true));
-            state.picture = index >= 0 && index < icon->pictureCount ? std::optional<int>(index) : std::nullopt;
-            break;
-        }
-        case gauge::kMovingImage: {
-            auto* strip = reinterpret_cast<gauge::MovingImageElement*>(element);
-            const Bitmap& picture = gauge.module_->picture(element->resourceId);
-            const Bitmap& window = gauge.module_->picture(element->resourceId + 1);
-            auto shift = [](double value, double minimum, double maximum, int travel) {
-                if (maximum == minimum || std::isnan(value)) return 0.0;
-                const double part = (std::clamp(value, std::min(minimum, maximum), std::max(minimum, maximum)) - minimum) /
-                                    (maximum - minimum);
-                return part * travel;
-            };
-            const double x = drive(strip, strip->xSource, strip->xUpdateCallback, true);
-            const double y = drive(strip, strip->ySource, strip->yUpdateCallback, strip->xUpdateCallback == nullptr);
-            state.stripX = shift(x, strip->xMinimum, strip->xMaximum, picture.width - window.width);
-            state.stripY = shift(y, strip->yMinimum, strip->yMaximum, picture.height - window.height);
-            break;
-        }
-        case gauge::kSprite: {
-            auto* sprite = reinterpret_cast<gauge::SpriteElement*>(element);
-            state.spriteX = drive(sprite, sprite->xSource, sprite->xUpdateCallback, true) * sprite->xScale;
-            state.spriteY = drive(sprite, sprite->ySource, sprite->yUpdateCallback, sprite->xUpdateCallback == nullptr) *
-                            sprite->yScale;
-            const bool rotationFirst = sprite->xUpdateCallback == nullptr && sprite->yUpdateCallback == nullptr;
-            state.spriteRotation =
-                drive(sprite, sprite->rotationSource, sprite->rotationUpdateCallback, rotationFirst) * sprite->rotationScale;
-            break;
-        }
-    }
+    const ElementCycle cycle{.variables = variables_, .module = *gauge.module_, .gaugeName = gauge.header_->gaugeName,
+                             .index = state.index, .atRest = state.failure == action::kAtRest, .returned = state.returned,
+                             .reads = &gauge.reads_.variables};
+    std::visit([&](auto& shows) { shows.update(asKind<typename std::decay_t<decltype(shows)>::Element>(*element), cycle); },
+               state.shows);
     state.hiddenBit = (element->imageFlags & gauge::image_flag::kHidden) != 0;
     state.hidden = state.hiddenBit || state.failure == action::kBlank;
 }
-
-bool isDrawn(const ElementState& state) { return !state.hidden && (state.kind != gauge::kIcon || state.picture.has_value()); }
 
 // ---------------------------------------------------------------------------------------------
 // Mouse
@@ -569,4 +454,4 @@ Module& loadModuleNamed(PanelHost& host, const ModuleFolders& folders, const std
     throw HostError("unknown module " + nameOrPath + didYouMean(nameOrPath, modulesIn(folders)) + searched(folders));
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

@@ -1,6 +1,7 @@
 // runtime/: the bench host at work. PanelHost (here) loads modules through loader/, runs their
 // gauges' update cycles and answers the services they call; beside it the host variables' table
-// (host_variables) and store (variable_store), values as people write them (value_text), names for
+// (host_variables) and store (variable_store), each element kind's state and cycle (element_state),
+// values as people write them (value_text), names for
 // the frame's numbers (frame_names), the needles' angles (needle_geometry), the failures' actions
 // (failure_actions) and the key events sent, kept as runs (key_event_log).
 // Uses base/ and loader/.
@@ -24,10 +25,11 @@
 #include "loader/module.h"
 #include "loader/module_files.h"
 #include "loader/mouse_map.h"
+#include "runtime/element_state.h"
 #include "runtime/key_event_log.h"
 #include "runtime/variable_store.h"
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 enum class WindowCall { Toggle, Open, Close };
 
@@ -43,25 +45,6 @@ struct ElementListCall {
     const gauge::Element* root = nullptr;
     std::string gaugeName;  // the gauge whose tree the root is; empty when the root is unknown
     std::uint32_t value = 0;
-};
-
-// What one element shows after an update cycle.
-struct ElementState {
-    int index = 0;  // drawing order, the root being 0
-    int depth = 0;
-    gauge::Element* element = nullptr;
-    gauge::ElementKind kind = gauge::kStaticImage;
-    bool hidden = false;     // not drawn: its hidden bit is set, or a failure blanks it
-    bool hiddenBit = false;  // bit 30 of the element's image flags, as its callback left it
-    std::uint32_t failure = 0;  // the failure action it takes now (gauge::failure_action), kNoEffect when none
-    std::optional<double> returned{};  // the value the element's (first) callback returned
-    std::optional<int> picture{};      // icon: the picture index shown, none outside the pictures
-    double needleValue = 0;
-    double needleAngle = 0;  // degrees clockwise from +x with a table, from the drawn direction without
-    double sliderX = 0, sliderY = 0;  // pixels
-    double stripX = 0, stripY = 0;    // pixels the strip is shifted up (or left)
-    double spriteX = 0, spriteY = 0, spriteRotation = 0;
-    std::string text{};
 };
 
 // What a gauge's code was seen to read while it ran (created, updated, drawn, clicked): host
@@ -87,18 +70,12 @@ public:
 
 private:
     friend class PanelHost;
-    struct ElementRuntime {
-        std::vector<char> textBuffer;
-        std::optional<double> shownAngle;
-        bool updated = false;  // it has been through an update, so a freeze holds what it showed
-    };
     std::string alias_;
     Module* module_ = nullptr;
     gauge::GaugeHeader* header_ = nullptr;
     int width_ = 0, height_ = 0;
     MouseMap mouseMap_;
     std::vector<ElementState> states_;
-    std::vector<ElementRuntime> runtime_;
     GaugeReads reads_;
 };
 
@@ -211,7 +188,7 @@ private:
 
     std::filesystem::path findModuleFile(const std::string& nameOrPath) const;
     void updateGauge(GaugeInstance& gauge);
-    void updateElement(GaugeInstance& gauge, ElementState& state, GaugeInstance::ElementRuntime& runtime);
+    void updateElement(GaugeInstance& gauge, ElementState& state);
     void refresh(gauge::ModuleVariable& variable);
     // A named variable the running gauge registered, looked for, read or wrote.
     void noteNamedRead(const std::string& name);
@@ -262,12 +239,8 @@ private:
     std::set<std::uint32_t> failed_;
 };
 
-// Whether the host draws the element now: not hidden (by its bit or a blank failure), and for an
-// icon, a picture to show.
-bool isDrawn(const ElementState& state);
-
 // Loads a module by its name in any case, or by the path of its file. Throws HostError naming the
 // folders searched and the nearest module names when there is none.
 Module& loadModuleNamed(PanelHost& host, const ModuleFolders& folders, const std::string& nameOrPath);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

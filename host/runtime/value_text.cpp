@@ -14,7 +14,7 @@
 #include "base/hex_text.h"
 #include "runtime/host_variables.h"
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 bool isHexadecimal(std::string_view text) { return text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'); }
 
@@ -105,4 +105,4 @@ std::string bcdText(const HostVariableInfo& info, std::uint32_t bits) {
     return digits;
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

@@ -10,7 +10,7 @@
 
 #include "runtime/variable_store.h"
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 // The most update cycles one step or command runs.
 inline constexpr int kMostCycles = 1000000;
@@ -45,4 +45,4 @@ bool isBcd(std::uint32_t bits);
 // is, said to be no frequency or code.
 std::string bcdText(const HostVariableInfo& info, std::uint32_t bits);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

@@ -2,7 +2,7 @@
 
 #include "truncation.h"
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 bool VariableStore::isIntegerForm(std::uint32_t token) {
     const auto* info = findHostVariable(token);
@@ -59,4 +59,4 @@ void VariableStore::read(std::uint32_t token, unsigned char (&bytes)[8]) {
     std::memcpy(bytes, r.bytes, sizeof bytes);
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

@@ -8,7 +8,7 @@
 
 #include "runtime/host_variables.h"
 
-namespace gaugehost {
+namespace gaugehost::inline runtime {
 
 class VariableStore {
 public:
@@ -36,4 +36,4 @@ private:
     std::set<std::uint32_t> unknownTokensRead_;
 };
 
-}  // namespace gaugehost
+}  // namespace gaugehost::runtime

@@ -7,9 +7,7 @@
 
 #include "scenario/scenario_steps.h"
 
-namespace gaugehost {
-
-namespace scenario {
+namespace gaugehost::inline scenario {
 
 std::string wordsOf(std::span<const StepReader> table) {
     std::string words;
@@ -23,8 +21,6 @@ const StepReader* readerFor(std::span<const StepReader> table, const std::string
     }
     return nullptr;
 }
-
-}  // namespace scenario
 
 std::string scenarioLanguageHelp() {
     std::string help = "Scenario commands:\n";
@@ -65,7 +61,6 @@ std::vector<ReadStep> readSteps(std::string_view text, const std::string& fileNa
 
 ScenarioResult runScenario(std::string_view text, const std::string& fileName, const ScenarioOptions& options,
                            std::ostream& report) {
-    using namespace scenario;
     const auto fail = [&](const Location& at, const std::string& message, ScenarioResult result) {
         report << at.text() << ": " << message << '\n';
         result.checks.push_back({.where = at.text(), .expected = message, .got = {}, .error = true, .image = {}});
@@ -115,4 +110,4 @@ ScenarioResult runScenarioFile(const std::filesystem::path& file, const Scenario
     return runScenario(text, file.string(), own, report);
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::scenario

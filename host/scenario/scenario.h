@@ -19,7 +19,7 @@
 #include "runtime/panel_host.h"
 #include "scenario/scenario_image.h"
 
-namespace gaugehost {
+namespace gaugehost::inline scenario {
 
 // One expectation checked or one error, for reports: `got` is empty when it held.
 struct ScenarioCheck {
@@ -79,4 +79,4 @@ int runScenarioFiles(const std::vector<std::string>& files, const ScenarioOption
 // Every command and expectation with how it is written and what it does, for `gaugehost run --help`.
 std::string scenarioLanguageHelp();
 
-}  // namespace gaugehost
+}  // namespace gaugehost::scenario

@@ -11,7 +11,7 @@
 #include "scenario/scenario_steps.h"
 #include "gps_data.h"
 
-namespace gaugehost::scenario {
+namespace gaugehost::inline scenario {
 namespace {
 
 Step load(LineReader& in, const Location&, const std::string&) {

@@ -13,7 +13,7 @@
 #include "scenario/scenario_steps.h"
 #include "scenario/scenario_writing.h"
 
-namespace gaugehost::scenario {
+namespace gaugehost::inline scenario {
 namespace {
 
 std::string windowCallText(const WindowCallRecord& call) {
@@ -60,9 +60,9 @@ Step elementNumber(LineReader& in, const Location& at, const std::string& what) 
     return [=](Runner& run) {
         std::optional<double> actual;
         if (what == "angle") {
-            actual = run.element(element.alias, element.index, {gauge::kNeedle}).needleAngle;
+            actual = run.element<NeedleState>(element.alias, element.index).angle;
         } else if (what == "rotation") {
-            actual = run.element(element.alias, element.index, {gauge::kSprite}).spriteRotation;
+            actual = run.element<SpriteState>(element.alias, element.index).rotation;
         } else {
             actual = run.element(element.alias, element.index).returned;
         }
@@ -70,6 +70,12 @@ Step elementNumber(LineReader& in, const Location& at, const std::string& what) 
         run.check(actual && holds(*actual, expected, within), at, subject + " " + number(expected),
                   actual ? number(*actual) : "no callback value");
     };
+}
+
+// A slider's or strip's two offsets.
+template <class State>
+std::pair<double, double> offsets(const State& shows) {
+    return {shows.x, shows.y};
 }
 
 // `slider` and `strip`: an element's two offsets.
@@ -82,10 +88,8 @@ Step elementOffsets(LineReader& in, const Location& at, const std::string& what)
     const double within = in.tolerance();
     in.end();
     return [=](Runner& run) {
-        const bool slider = what == "slider";
-        const auto& state = run.element(element.alias, element.index, {slider ? gauge::kSlider : gauge::kMovingImage});
-        const double ax = slider ? state.sliderX : state.stripX;
-        const double ay = slider ? state.sliderY : state.stripY;
+        const auto [ax, ay] = what == "slider" ? offsets(run.element<SliderState>(element.alias, element.index))
+                                               : offsets(run.element<MovingImageState>(element.alias, element.index));
         run.check(holds(ax, x, within) && holds(ay, y, within), at,
                   what + " of " + element.text() + " at " + number(x) + ", " + number(y),
                   number(ax) + ", " + number(ay));
@@ -101,7 +105,7 @@ Step picture(LineReader& in, const Location& at, const std::string&) {
     }
     in.end();
     return [=](Runner& run) {
-        const auto& state = run.element(element.alias, element.index, {gauge::kIcon});
+        const auto& state = run.element<IconState>(element.alias, element.index);
         auto show = [](std::optional<int> picture) { return picture ? std::to_string(*picture) : std::string("none"); };
         run.check(state.picture == expected, at, "picture " + show(expected) + " on " + element.text(),
                   show(state.picture));
@@ -114,7 +118,7 @@ Step text(LineReader& in, const Location& at, const std::string&) {
     const std::string expected = in.text("the text");
     in.end();
     return [=](Runner& run) {
-        const auto& state = run.element(element.alias, element.index, {gauge::kString});
+        const auto& state = run.element<StringState>(element.alias, element.index);
         run.check(state.text == expected, at, "text " + quotedText(expected) + " on " + element.text(),
                   quotedText(state.text));
     };
@@ -126,7 +130,7 @@ Step textLength(LineReader& in, const Location& at, const std::string&) {
     const int most = in.index("a length");
     in.end();
     return [=](Runner& run) {
-        const auto& state = run.element(element.alias, element.index, {gauge::kString});
+        const auto& state = run.element<StringState>(element.alias, element.index);
         run.check(state.text.size() <= static_cast<std::size_t>(most), at,
                   "a text of at most " + std::to_string(most) + " characters on " + element.text(),
                   quotedText(state.text) + " (" + std::to_string(state.text.size()) + ")");

@@ -13,9 +13,7 @@
 #include "scenario/picture_diff_page.h"
 #include "scenario/scenario_steps.h"
 
-namespace gaugehost {
-namespace scenario {
-namespace {
+namespace gaugehost::inline scenario {namespace {
 
 bool isPngName(const std::string& file) {
     if (file.size() < 4) return false;
@@ -73,8 +71,6 @@ Step readImageExpectation(LineReader& in, const Location& at, const std::string&
         }
     };
 }
-
-}  // namespace scenario
 
 namespace {
 
@@ -156,4 +152,4 @@ void writeImageReport(const std::vector<ImageReportEntry>& failures, const std::
     if (!out.flush()) throw HostError("cannot write the HTML report " + page.string());
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::scenario

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-namespace gaugehost {
-
+namespace gaugehost::inline runtime {
 class PanelHost;
 class GaugeInstance;
+}  // namespace gaugehost::runtime
+
+namespace gaugehost::inline scenario {
 
 // How far a drawing may stray from its picture. A pixel differs when one of its channels differs
 // by more than `levels` (of 255): colour channels are taken as they show over black (multiplied by
@@ -64,4 +66,4 @@ struct ImageReportEntry {
 // are linked relative to the page. Throws HostError naming the page when it cannot be written.
 void writeImageReport(const std::vector<ImageReportEntry>& failures, const std::filesystem::path& page);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::scenario

@@ -13,7 +13,7 @@
 #include "key_events.h"
 #include "runtime/value_text.h"
 
-namespace gaugehost::scenario {
+namespace gaugehost::inline scenario {
 
 std::string number(double value) {
     char text[32];

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace gaugehost::scenario {
+namespace gaugehost::inline scenario {
 
 struct Token {
     std::string text;

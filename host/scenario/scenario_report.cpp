@@ -6,7 +6,7 @@
 #include "base/text.h"
 #include "scenario/scenario.h"
 
-namespace gaugehost {
+namespace gaugehost::inline scenario {
 namespace {
 
 struct FileResult {
@@ -85,4 +85,4 @@ int runScenarioFiles(const std::vector<std::string>& files, const ScenarioOption
     return total.failed == 0 ? 0 : 1;
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::scenario

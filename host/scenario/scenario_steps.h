@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -22,7 +21,7 @@
 #include "scenario/scenario.h"
 #include "scenario/scenario_reading.h"
 
-namespace gaugehost::scenario {
+namespace gaugehost::inline scenario {
 
 struct Runner {
     // A host of the scenario's own.
@@ -45,23 +44,26 @@ struct Runner {
         return *it->second;
     }
 
-    // The element at that index, of one of the kinds an expectation reads (any kind when none is named).
-    const ElementState& element(const std::string& alias, int index, std::initializer_list<gauge::ElementKind> kinds = {}) {
+    // The element at that index, of any kind.
+    const ElementState& element(const std::string& alias, int index) {
         const auto& elements = gauge(alias).elements();
         if (static_cast<std::size_t>(index) >= elements.size()) {
             throw HostError("gauge " + alias + " has no element " + std::to_string(index) + "; its elements are 0 to " +
                             std::to_string(elements.size() - 1));
         }
-        const ElementState& state = elements[static_cast<std::size_t>(index)];
-        if (kinds.size() != 0 && std::find(kinds.begin(), kinds.end(), state.kind) == kinds.end()) {
-            const auto named = [](gauge::ElementKind kind) {
-                const std::string name = elementKindName(kind);
-                return (std::string("aeiou").find(name[0]) == std::string::npos ? "a " : "an ") + name;
-            };
-            throw HostError(alias + " element " + std::to_string(index) + " is " + named(state.kind) + ", not " +
-                            named(*kinds.begin()));
-        }
-        return state;
+        return elements[static_cast<std::size_t>(index)];
+    }
+    // The state of the element at that index, which must be of the kind an expectation reads.
+    template <class State>
+    const State& element(const std::string& alias, int index) {
+        const ElementState& state = element(alias, index);
+        if (const auto* shows = std::get_if<State>(&state.shows)) return *shows;
+        const auto named = [](gauge::ElementKind kind) {
+            const std::string name = elementKindName(kind);
+            return (std::string("aeiou").find(name[0]) == std::string::npos ? "a " : "an ") + name;
+        };
+        throw HostError(alias + " element " + std::to_string(index) + " is " + named(state.kind()) + ", not " +
+                        named(FrameKind<typename State::Element>::kKind));
     }
 
     // The update cycles of `cycle` and `hold`, one at a time when a recording follows them.

@@ -13,7 +13,8 @@
 #include "runtime/frame_names.h"
 #include "runtime/value_text.h"
 
-namespace gaugehost {
+namespace gaugehost::inline scenario {
+
 namespace {
 
 // A needle is drawn a tenth of a degree apart at the most a person can tell: its angle is written
@@ -26,17 +27,24 @@ std::string roundedAngle(double angle) {
     return std::string(std::string_view(text) == "-0.0" ? "0.0" : text) + " ~ 0.1";
 }
 
-// What the element shows, as the line that expects it of the gauge called `name`; "" for a kind no
-// line is written for.
+}  // namespace
+
 std::string elementExpectation(const ElementState& state, const std::string& name) {
     const std::string at = name + " " + std::to_string(state.index);
-    switch (state.kind) {
-        case gauge::kString: return "expect text " + at + " = " + quotedText(state.text) + "\n";
-        case gauge::kIcon: return "expect picture " + at + " = " + (state.picture ? std::to_string(*state.picture) : "none") + "\n";
-        case gauge::kNeedle: return std::isfinite(state.needleAngle) ? "expect angle " + at + " = " + roundedAngle(state.needleAngle) + "\n" : "";
-        default: return "";
-    }
+    return std::visit(Overloaded{
+                          [&](const StringState& text) { return "expect text " + at + " = " + quotedText(text.text) + "\n"; },
+                          [&](const IconState& icon) {
+                              return "expect picture " + at + " = " + (icon.picture ? std::to_string(*icon.picture) : "none") + "\n";
+                          },
+                          [&](const NeedleState& needle) {
+                              return std::isfinite(needle.angle) ? "expect angle " + at + " = " + roundedAngle(needle.angle) + "\n" : std::string();
+                          },
+                          [](const auto&) { return std::string(); },
+                      },
+                      state.shows);
 }
+
+namespace {
 
 // Each gauge by its own name ("GearPos"), and by its name and window ("GearPos.Window01") where the
 // panel shows that gauge more than once.
@@ -222,4 +230,4 @@ std::string writeScenario(const RecordedStart& start, const ModuleFolders& modul
     return text;
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::scenario

@@ -14,13 +14,17 @@
 #include "loader/module_files.h"
 #include "runtime/panel_host.h"
 
-namespace gaugehost {
+namespace gaugehost::inline scenario {
 
 // A number as a scenario reads it back exactly.
 std::string exactNumber(double value);
 // The most times one key event may be repeated in a row in one item of `expect keys`: a longer run
 // is written as several items.
 inline constexpr std::int64_t kMostRepeatedKeys = 10'000'000;
+// What the element shows, as the line that expects it of the gauge called `name`, for the kinds a
+// scenario reads back (texts, pictures, needles' angles to the tenth of a degree); "" for the others.
+std::string elementExpectation(const ElementState& state, const std::string& name);
+
 // A key event as a scenario's `expect keys` writes it: NAME(parameter).
 std::string keyEventText(const KeyEvent& event);
 // A run as one item of `expect keys`: NAME(parameter), with " x N" for more than one.
@@ -133,4 +137,4 @@ std::string writeScenario(const RecordedStart& start, const ModuleFolders& modul
                           const std::vector<const GaugeInstance*>& gauges, const ScenarioRecording& steps,
                           const PanelHost& host, const ExpectationBaseline* baseline = nullptr);
 
-}  // namespace gaugehost
+}  // namespace gaugehost::scenario

@@ -15,7 +15,7 @@ void BenchSession::redraw() {
         const std::string& section = layout.window->section;
         auto canvas = bench_->canvases.find(section);
         if (canvas == bench_->canvases.end()) {
-            canvas = bench_->canvases.emplace(section, render::windowCanvas(layout, *renderer_, bench_->pictures)).first;
+            canvas = bench_->canvases.emplace(section, panel::windowCanvas(layout, *renderer_, bench_->pictures)).first;
         }
         // The rectangles the canvas drew anew travel as they are to each page's stream.
         const auto& drawn = canvas->second.update(bench_->host.activeSelection());

@@ -25,6 +25,7 @@
 
 #include "runtime/value_text.h"
 #include "serve/bench_routes.h"
+#include "serve/serve_platform.h"
 
 namespace gaugehost::serve {
 
@@ -63,24 +64,6 @@ void forbidFraming(Fields& fields) {
     if (fields.find("Content-Security-Policy") == fields.end()) {
         fields.set("Content-Security-Policy", "frame-ancestors 'none'");
     }
-}
-
-// The one socket rule that differs by system. POSIX's SO_REUSEADDR takes again a port left waiting
-// by a bench that ended yet refuses one another program listens on; Windows's would share that one,
-// and SO_EXCLUSIVEADDRUSE refuses it there.
-void listenAlone(tcp::acceptor& acceptor, beast::error_code& error) {
-#ifdef _WIN32
-    struct ExclusiveAddressUse {
-        int on = 1;
-        int level(const tcp&) const { return SOL_SOCKET; }
-        int name(const tcp&) const { return SO_EXCLUSIVEADDRUSE; }
-        const void* data(const tcp&) const { return &on; }
-        std::size_t size(const tcp&) const { return sizeof on; }
-    };
-    acceptor.set_option(ExclusiveAddressUse{}, error);
-#else
-    acceptor.set_option(tcp::acceptor::reuse_address(true), error);
-#endif
 }
 
 }  // namespace

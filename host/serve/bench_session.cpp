@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kLongestName = 64;
 
-bool visibleAtStart(const render::PanelWindow& window) {
+bool visibleAtStart(const panel::PanelWindow& window) {
     return std::ranges::any_of(window.otherKeys, [](const auto& key) { return key.first == "visible" && key.second == "1"; });
 }
 
@@ -44,7 +44,7 @@ std::vector<const GaugeInstance*> BenchSession::panelGauges() const {
 BenchSession::BenchSession(ModuleFolders moduleFolders, std::filesystem::path config, bool model)
     : moduleFolders_(std::move(moduleFolders)),
       configFile_(std::move(config)),
-      config_(render::readPanelConfig(configFile_)),
+      config_(panel::readPanelConfig(configFile_)),
       copies_(moduleFolders_),
       model_(model) {
     renderer_.emplace();
@@ -106,7 +106,7 @@ void BenchSession::load(const std::filesystem::path& modules) {
     }
     windowCallsLogged_ = host.windowCalls().size();  // the bench's own, not the gauges'
 
-    bench->layout = std::make_unique<render::PanelLayout>(host, ModuleFolders{modules}, config_);
+    bench->layout = std::make_unique<panel::PanelLayout>(host, ModuleFolders{modules}, config_);
     for (const auto& window : config_.windows) bench->windows.push_back(bench->layout->layOut(window));
     bench_ = std::move(bench);
     for (const auto& warning : bench_->layout->warnings()) log("bench", "warning: " + warning, true);
@@ -373,14 +373,14 @@ void BenchSession::window(const std::string& action, std::uint32_t id) {
     changed();
 }
 
-const render::WindowLayout& BenchSession::layoutOf(const std::string& section) const {
+const panel::WindowLayout& BenchSession::layoutOf(const std::string& section) const {
     for (const auto& layout : bench_->windows) {
         if (layout.window->section == section) return layout;
     }
     throw RequestError("there is no window " + section.substr(0, kLongestName));
 }
 
-bool BenchSession::isOpen(const render::PanelWindow& window) const { return !window.id || bench_->host.openWindows().contains(*window.id); }
+bool BenchSession::isOpen(const panel::PanelWindow& window) const { return !window.id || bench_->host.openWindows().contains(*window.id); }
 
 std::optional<BenchSession::PlacedAt> BenchSession::gaugeAt(const std::string& section, int x, int y) const {
     const auto& gauges = layoutOf(section).gauges;

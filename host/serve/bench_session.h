@@ -207,7 +207,7 @@ public:
 private:
     struct Bench;
     struct PlacedAt {
-        const render::PlacedGauge* placed;
+        const panel::PlacedGauge* placed;
         int x, y;  // background pixels of the gauge
     };
     // The mouse button held on a gauge, by the page that pressed it, if a page did.
@@ -237,7 +237,7 @@ private:
     PanelHost& host();
     // Every gauge the panel's windows place, window by window.
     std::vector<const GaugeInstance*> panelGauges() const;
-    const render::WindowLayout& layoutOf(const std::string& section) const;
+    const panel::WindowLayout& layoutOf(const std::string& section) const;
     std::optional<PlacedAt> gaugeAt(const std::string& section, int x, int y) const;
     const render::PlacedGauge& placedGauge(const std::string& alias) const;
     // The mouse's steps, a window's or the gauge bench's: a press on the gauge point (false when
@@ -253,11 +253,11 @@ private:
     void log(std::string kind, std::string text, bool terminal = false);
     void redraw();
     void releaseHold(const std::string& why);
-    bool isOpen(const render::PanelWindow& window) const;
+    bool isOpen(const panel::PanelWindow& window) const;
 
     ModuleFolders moduleFolders_;
     std::filesystem::path configFile_;
-    render::PanelConfig config_;
+    panel::PanelConfig config_;
     ModuleCopies copies_;
     std::function<void(const std::filesystem::path&)> loadCheck_;
     std::unique_ptr<Bench> bench_;
@@ -323,8 +323,8 @@ std::string variableValueText(const HostVariableInfo& info, double value);
 struct BenchSession::Bench {
     PanelHost host;
     AircraftModel model{host};
-    std::unique_ptr<render::PanelLayout> layout;
-    std::vector<render::WindowLayout> windows;
+    std::unique_ptr<panel::PanelLayout> layout;
+    std::vector<panel::WindowLayout> windows;
     // Each window's canvas, made when the window is first drawn: it redraws only what changed.
     render::PictureStore pictures;
     std::map<std::string, render::Canvas> canvases;

@@ -4,23 +4,11 @@
 #include <set>
 #include <system_error>
 
-#if defined(_WIN32)
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <process.h>
-#include <windows.h>
-#else
-#include <cerrno>
-#include <csignal>
-#include <unistd.h>
-#endif
-
 #include "base/host_error.h"
 #include "base/text.h"
 #include "loader/module_library.h"
 #include "runtime/value_text.h"
+#include "serve/serve_platform.h"
 
 namespace gaugehost::serve {
 namespace {
@@ -28,27 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kCopyPrefix = "gaugehost-serve-";
-
-long processId() {
-#if defined(_WIN32)
-    return _getpid();
-#else
-    return ::getpid();
-#endif
-}
-
-bool processRuns(long process) {
-#if defined(_WIN32)
-    HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(process));
-    if (handle == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
-    DWORD code = 0;
-    const bool runs = GetExitCodeProcess(handle, &code) && code == STILL_ACTIVE;
-    CloseHandle(handle);
-    return runs;
-#else
-    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
-#endif
-}
 
 // What stands where a file is expected, when it is not one.
 std::string notAFile(const fs::path& path) {

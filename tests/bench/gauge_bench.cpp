@@ -56,12 +56,12 @@ BENCHMARK(OneHourFlight)->Unit(benchmark::kMillisecond)->Iterations(3);
 // canvas that has drawn it once.
 struct MainPanel {
     gaugehost::PanelHost host;
-    gaugehost::render::PanelConfig config = gaugehost::render::readPanelConfig(GAUGE_BENCH_PANEL_CONFIG);
-    gaugehost::render::PanelLayout layout{host, {GAUGE_BENCH_MODULE_DIR}, config};
-    gaugehost::render::WindowLayout window = layout.layOut(config.windows.front());
+    gaugehost::panel::PanelConfig config = gaugehost::panel::readPanelConfig(GAUGE_BENCH_PANEL_CONFIG);
+    gaugehost::panel::PanelLayout layout{host, {GAUGE_BENCH_MODULE_DIR}, config};
+    gaugehost::panel::WindowLayout window = layout.layOut(config.windows.front());
     gaugehost::render::GaugeRenderer renderer;
     gaugehost::render::PictureStore pictures;
-    gaugehost::render::Canvas canvas = gaugehost::render::windowCanvas(window, renderer, pictures);
+    gaugehost::render::Canvas canvas = gaugehost::panel::windowCanvas(window, renderer, pictures);
 
     explicit MainPanel(const gaugehost::render::Compositor& compositor = gaugehost::render::ownCompositor()) {
         canvas.useCompositor(compositor);
@@ -130,7 +130,7 @@ void FirstDrawingOfMainPanel(benchmark::State& state) {
     for (auto _ : state) {
         gaugehost::render::GaugeRenderer renderer;
         gaugehost::render::PictureStore pictures;
-        auto canvas = gaugehost::render::windowCanvas(panel.window, renderer, pictures);
+        auto canvas = gaugehost::panel::windowCanvas(panel.window, renderer, pictures);
         canvas.update(std::nullopt);
         benchmark::DoNotOptimize(canvas.image().pixels().data());
         prepared = pictures.bytes() + canvas.preparedBytes() + renderer.readoutBytes();
@@ -202,16 +202,16 @@ void EveryWindowToPng(benchmark::State& state) {
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
         gaugehost::PanelHost host;
-        const auto config = gaugehost::render::readPanelConfig(GAUGE_BENCH_PANEL_CONFIG);
-        gaugehost::render::PanelLayout layout{host, {GAUGE_BENCH_MODULE_DIR}, config};
-        std::vector<gaugehost::render::WindowLayout> windows;
+        const auto config = gaugehost::panel::readPanelConfig(GAUGE_BENCH_PANEL_CONFIG);
+        gaugehost::panel::PanelLayout layout{host, {GAUGE_BENCH_MODULE_DIR}, config};
+        std::vector<gaugehost::panel::WindowLayout> windows;
         for (const auto& window : config.windows) windows.push_back(layout.layOut(window));
         host.runCycles(1);
         gaugehost::render::GaugeRenderer renderer;
         gaugehost::render::PictureStore pictures;
         bytes = 0;
         for (const auto& window : windows) {
-            gaugehost::render::writePng(gaugehost::render::drawWindow(window, renderer, pictures, std::nullopt), file);
+            gaugehost::render::writePng(gaugehost::panel::drawWindow(window, renderer, pictures, std::nullopt), file);
             bytes += std::filesystem::file_size(file);
         }
     }
@@ -276,7 +276,7 @@ double residentMiB() {
 void LiveBenchEveryWindowOpen(benchmark::State& state) {
     gaugehost::serve::BenchSession session({GAUGE_BENCH_MODULE_DIR}, GAUGE_BENCH_PANEL_CONFIG, true);
     session.pause(true);
-    const auto config = gaugehost::render::readPanelConfig(GAUGE_BENCH_PANEL_CONFIG);
+    const auto config = gaugehost::panel::readPanelConfig(GAUGE_BENCH_PANEL_CONFIG);
     for (const auto& window : config.windows) {
         if (const auto id = gaugehost::readWholeNumber(window.ident); id && *id > 0) session.window("open", static_cast<std::uint32_t>(*id));
     }

@@ -10,7 +10,7 @@
 namespace {
 
 using namespace gaugehost;
-using namespace gaugehost::render;
+using namespace gaugehost;
 
 // A window's gauges drawn on a canvas of their own by the given compositor.
 struct Drawing {

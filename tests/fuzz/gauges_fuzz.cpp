@@ -82,9 +82,9 @@ private:
 
 void checkTexts(const gaugehost::GaugeInstance& gauge) {
     for (const gaugehost::ElementState& state : gauge.elements()) {
-        if (state.kind != gauge::kString) continue;
+        if (!std::holds_alternative<gaugehost::StringState>(state.shows)) continue;
         const auto* text = reinterpret_cast<const gauge::StringElement*>(state.element);
-        if (state.text.size() > static_cast<std::size_t>(text->maxCharacters)) __builtin_trap();
+        if (state.as<gaugehost::StringState>().text.size() > static_cast<std::size_t>(text->maxCharacters)) __builtin_trap();
     }
 }
 
@@ -93,7 +93,7 @@ void checkTexts(const gaugehost::GaugeInstance& gauge) {
 // picture index below its count, or -1 for none.
 void checkModuleStatePictures(const gaugehost::GaugeInstance& gauge) {
     for (const gaugehost::ElementState& state : gauge.elements()) {
-        if (state.kind != gauge::kIcon || !state.returned) continue;
+        if (!std::holds_alternative<gaugehost::IconState>(state.shows) || !state.returned) continue;
         const auto* icon = reinterpret_cast<const gauge::IconElement*>(state.element);
         if (icon->source.token != 0) continue;
         const double index = *state.returned;

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        gaugehost::render::parsePanelConfig(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.cfg");
+        gaugehost::panel::parsePanelConfig(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.cfg");
     } catch (const gaugehost::HostError&) {
     }
     return 0;

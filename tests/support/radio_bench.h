@@ -27,10 +27,10 @@ protected:
     }
 
     const std::string& text(const gaugehost::GaugeInstance& gauge, int index) const {
-        return element(gauge, index).text;
+        return element(gauge, index).as<gaugehost::StringState>().text;
     }
     std::optional<int> picture(const gaugehost::GaugeInstance& gauge, int index) const {
-        return element(gauge, index).picture;
+        return element(gauge, index).as<gaugehost::IconState>().picture;
     }
     std::vector<std::uint8_t> moduleData() { return benchtest::moduleDataSnapshot(*host.findModule(kModule)); }
 };

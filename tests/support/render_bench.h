@@ -24,7 +24,7 @@ namespace rendertest {
 using benchtest::BenchTest;
 using benchtest::requiredEnvironment;
 using gaugehost::HostError;
-using namespace gaugehost::render;
+using namespace gaugehost;
 using namespace render_fixture;
 
 // The colours of the fixture's pictures.
