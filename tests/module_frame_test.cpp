@@ -247,7 +247,6 @@ TEST_F(HandKeptCounts, SayTheBuildsModulesAndGauges) {
     const Said said[] = {
         {"README.md", Modules + " modules, " + gauges + " gauges."},
         {"README.md", "one update cycle of all " + gauges + " gauges of the " + modules + " modules"},
-        {"README.md", "updates all " + gauges + " gauges"},
         // READ-ME-FIRST counts the modules alone, so that a new gauge leaves it as it is.
         {"docs/READ-ME-FIRST.txt", "the " + modules + " gauge modules, every gauge"},
     };

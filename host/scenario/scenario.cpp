@@ -35,8 +35,6 @@ std::string scenarioLanguageHelp() {
     return help;
 }
 
-namespace scenario {
-
 std::vector<ReadStep> readSteps(std::string_view text, const std::string& fileName) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte order mark
     std::vector<ReadStep> steps;
@@ -56,8 +54,6 @@ std::vector<ReadStep> readSteps(std::string_view text, const std::string& fileNa
     }
     return steps;
 }
-
-}  // namespace scenario
 
 ScenarioResult runScenario(std::string_view text, const std::string& fileName, const ScenarioOptions& options,
                            std::ostream& report) {

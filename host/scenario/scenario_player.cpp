@@ -2,7 +2,7 @@
 
 #include "scenario/scenario_steps.h"
 
-namespace gaugehost {
+namespace gaugehost::inline scenario {
 
 ScenarioPlayer::ScenarioPlayer(std::string_view text, std::string fileName, ScenarioOptions options)
     : fileName_(std::move(fileName)), options_(std::move(options)) {
@@ -43,4 +43,4 @@ PlayedStep ScenarioPlayer::next() {
     return {step.expectation ? "held" : "done", {}, {}};
 }
 
-}  // namespace gaugehost
+}  // namespace gaugehost::scenario

@@ -15,13 +15,9 @@
 #include "runtime/panel_host.h"
 #include "scenario/scenario.h"
 
-namespace gaugehost {
-
-namespace scenario {
+namespace gaugehost::inline scenario {
 struct Runner;
 struct ReadStep;
-}  // namespace scenario
-
 // What a step came to: "done" for a command, "held" or "failed" for an expectation, "error" for a
 // step that ended the scenario (as an error ends `gaugehost run`); `message` says what failed.
 struct PlayedStep {
@@ -68,4 +64,4 @@ private:
     bool ended_ = false;
 };
 
-}  // namespace gaugehost
+}  // namespace gaugehost::scenario

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "base/hex_text.h"
+#include "loader/element_kinds.h"
 #include "failures.h"
 #include "runtime/failure_actions.h"
 #include "runtime/frame_names.h"
@@ -61,16 +62,17 @@ std::string variableName(std::uint32_t token) {
 
 // What the element shows now, in the words of its kind.
 nlohmann::json lookOf(const ElementState& state) {
-    nlohmann::json look = nlohmann::json::object();
-    switch (state.kind) {
-        case gauge::kNeedle: look = {{"value", state.needleValue}, {"angle", state.needleAngle}}; break;
-        case gauge::kString: look = {{"text", state.text}}; break;
-        case gauge::kSlider: look = {{"x", state.sliderX}, {"y", state.sliderY}}; break;
-        case gauge::kIcon: look = {{"picture", state.picture ? nlohmann::json(*state.picture) : nlohmann::json(nullptr)}}; break;
-        case gauge::kMovingImage: look = {{"stripX", state.stripX}, {"stripY", state.stripY}}; break;
-        case gauge::kSprite: look = {{"x", state.spriteX}, {"y", state.spriteY}, {"rotation", state.spriteRotation}}; break;
-        default: break;
-    }
+    nlohmann::json look = std::visit(
+        Overloaded{
+            [](const NeedleState& needle) { return nlohmann::json{{"value", needle.value}, {"angle", needle.angle}}; },
+            [](const StringState& text) { return nlohmann::json{{"text", text.text}}; },
+            [](const SliderState& slider) { return nlohmann::json{{"x", slider.x}, {"y", slider.y}}; },
+            [](const IconState& icon) { return nlohmann::json{{"picture", icon.picture ? nlohmann::json(*icon.picture) : nlohmann::json(nullptr)}}; },
+            [](const MovingImageState& strip) { return nlohmann::json{{"stripX", strip.x}, {"stripY", strip.y}}; },
+            [](const SpriteState& sprite) { return nlohmann::json{{"x", sprite.x}, {"y", sprite.y}, {"rotation", sprite.rotation}}; },
+            [](const StaticImageState&) { return nlohmann::json::object(); },
+        },
+        state.shows);
     if (state.returned) look["returned"] = *state.returned;
     return look;
 }
@@ -87,7 +89,7 @@ nlohmann::json tooltipOf(const MouseMap& map, const ResolvedArea& area) {
 
 }  // namespace
 
-const render::PlacedGauge& BenchSession::placedGauge(const std::string& alias) const {
+const panel::PlacedGauge& BenchSession::placedGauge(const std::string& alias) const {
     for (const auto& layout : bench_->windows) {
         for (const auto& placed : layout.gauges) {
             if (placed.gauge != nullptr && placed.gauge->alias() == alias) return placed;
@@ -98,7 +100,7 @@ const render::PlacedGauge& BenchSession::placedGauge(const std::string& alias) c
 
 nlohmann::json BenchSession::gauge(const std::string& alias) {
     std::lock_guard lock(mutex_);
-    const render::PlacedGauge& placed = placedGauge(alias);
+    const panel::PlacedGauge& placed = placedGauge(alias);
     const GaugeInstance& gauge = *placed.gauge;
     std::string section;
     for (const auto& layout : bench_->windows) {
@@ -128,8 +130,8 @@ nlohmann::json BenchSession::gauge(const std::string& alias) {
             }
             carried["elements"].push_back(state.index);
         }
-        elements.push_back({{"index", state.index}, {"depth", state.depth}, {"kind", elementKindName(state.kind)},
-                            {"picture", state.kind == gauge::kString ? nlohmann::json(nullptr) : nlohmann::json(hex(element.resourceId))},
+        elements.push_back({{"index", state.index}, {"depth", state.depth}, {"kind", elementKindName(state.kind())},
+                            {"picture", state.kind() == gauge::kString ? nlohmann::json(nullptr) : nlohmann::json(hex(element.resourceId))},
                             {"x", element.position.x}, {"y", element.position.y}, {"hidden", state.hidden},
                             {"hiddenBit", state.hiddenBit},
                             {"failure", state.failure == gauge::failure_action::kNoEffect ? nlohmann::json(nullptr)
@@ -183,7 +185,7 @@ std::optional<WindowPixels> BenchSession::gaugePixels(const std::string& alias, 
 
 void BenchSession::gaugeMouse(const std::string& alias, const std::string& action, int x, int y, std::optional<std::uint64_t> page) {
     std::lock_guard lock(mutex_);
-    const render::PlacedGauge& placed = placedGauge(alias);
+    const panel::PlacedGauge& placed = placedGauge(alias);
     if (action == "press") {
         if (!pressOn(PlacedAt{&placed, x, y}, page)) return;
     } else if (action == "move") {

@@ -30,8 +30,8 @@ std::string BenchSession::recordAnimation(const std::string& section) {
     afterCycle_ = [&] {
         if (frames == kMostRecordedFrames) return static_cast<void>(tooLong = true);
         if (!canvas) {
-            const render::WindowLayout& layout = layoutOf(shown);
-            canvas.emplace(render::windowCanvas(layout, *renderer_, bench_->pictures));
+            const panel::WindowLayout& layout = layoutOf(shown);
+            canvas.emplace(panel::windowCanvas(layout, *renderer_, bench_->pictures));
             animation.emplace(layout.width, layout.height);
         }
         const bool changed = !canvas->update(bench_->host.activeSelection()).empty();

@@ -239,7 +239,7 @@ private:
     std::vector<const GaugeInstance*> panelGauges() const;
     const panel::WindowLayout& layoutOf(const std::string& section) const;
     std::optional<PlacedAt> gaugeAt(const std::string& section, int x, int y) const;
-    const render::PlacedGauge& placedGauge(const std::string& alias) const;
+    const panel::PlacedGauge& placedGauge(const std::string& alias) const;
     // The mouse's steps, a window's or the gauge bench's: a press on the gauge point (false when
     // there is no gauge there), the held button moved (false when it did not move), and after
     // either, what the gauges did collected.

@@ -70,7 +70,7 @@ void BenchSession::openTimeline(const std::string& name, std::string_view text) 
     if (text.size() > kLargestScenarioFile) throw RequestError("a scenario holds at most " + std::to_string(kLargestScenarioFile) + " bytes");
     ScenarioOptions options;
     const std::filesystem::path file(name);
-    options.checkImage = render::gaugeImageChecker();
+    options.checkImage = picture_check::gaugeImageChecker();
     options.scenarioFolder = file.has_parent_path() ? file.parent_path() : std::filesystem::current_path();
     options.snapshotFolder = options.scenarioFolder;
     // A failed picture's drawing and diff go to the bench's own folder, never beside the pictures.
