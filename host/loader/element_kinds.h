@@ -82,5 +82,8 @@ template <class... Lambdas>
 struct Overloaded : Lambdas... {
     using Lambdas::operator()...;
 };
+// Spelled out for Clang, which deduces an aggregate's template arguments only from version 17.
+template <class... Lambdas>
+Overloaded(Lambdas...) -> Overloaded<Lambdas...>;
 
 }  // namespace gaugehost::loader
