@@ -54,19 +54,12 @@ export async function gaugePoint(page, placed, x, y) {
            y: box.y + (placed.y + (y + 0.5) * placed.height / placed.gaugeHeight) * sy };
 }
 
-// Until the canvas's pixels in the gauge's background box change: a watcher in the page, started
+// Until the canvas's pixels in the gauge's background box change: a watch in the page, started
 // before the action and resolved with the page's time of the first frame that shows the change.
 export function watchPixels(page, placed, x, y, width, height) {
   return page.evaluate((placed, x, y, width, height) => {
-    const canvas = document.getElementById("window-Window00");
     const sx = placed.width / placed.gaugeWidth, sy = placed.height / placed.gaugeHeight;
-    const read = () => canvas.getContext("2d").getImageData(Math.floor(placed.x + x * sx), Math.floor(placed.y + y * sy),
-                                                            Math.ceil(width * sx), Math.ceil(height * sy)).data.join();
-    const before = read();
-    window.pixelsChanged = new Promise((resolve) => {
-      // Resolved with the time of the frame that first shows the change.
-      const look = (frame) => (read() !== before ? resolve(frame) : requestAnimationFrame(look));
-      requestAnimationFrame(look);
-    });
+    window.pixelsChanged = window.benchPixelsChange("Window00", Math.floor(placed.x + x * sx), Math.floor(placed.y + y * sy),
+                                                    Math.ceil(width * sx), Math.ceil(height * sy));
   }, placed, x, y, width, height);
 }

@@ -30,11 +30,10 @@ try {
   const gauge = (name) => main.gauges.find((g) => g.name === name);
   const onPage = (placed, x, y) => gaugePoint(page, placed, x, y);
   // The canvas's RGBA bytes of a gauge's background box.
-  const pixels = (placed, x, y, width, height) => page.evaluate((placed, x, y, width, height) => {
+  const pixels = (placed, x, y, width, height) => page.evaluate(async (placed, x, y, width, height) => {
     const sx = placed.width / placed.gaugeWidth, sy = placed.height / placed.gaugeHeight;
-    const context = document.getElementById("window-Window00").getContext("2d");
-    const data = context.getImageData(Math.floor(placed.x + x * sx), Math.floor(placed.y + y * sy),
-                                      Math.ceil(width * sx), Math.ceil(height * sy)).data;
+    const data = await window.benchPixels("Window00", Math.floor(placed.x + x * sx), Math.floor(placed.y + y * sy),
+                                          Math.ceil(width * sx), Math.ceil(height * sy));
     return Array.from(data);
   }, placed, x, y, width, height);
   const difference = (a, b) => a.reduce((sum, value, i) => sum + Math.abs(value - b[i]), 0);
@@ -53,11 +52,10 @@ try {
   // Waits until the canvas shows other pixels in the box of the radio (gauge pixels) than `before`:
   // what comes through the stream is painted a moment after the server has drawn it.
   const untilChanged = (x, y, width, height, before) =>
-    page.waitForFunction((before, radio, box) => {
-      const canvas = document.getElementById("window-Window00");
+    page.waitForFunction(async (before, radio, box) => {
       const sx = radio.width / radio.gaugeWidth, sy = radio.height / radio.gaugeHeight;
-      const data = canvas.getContext("2d").getImageData(Math.floor(radio.x + box.x * sx), Math.floor(radio.y + box.y * sy),
-                                                        Math.ceil(box.width * sx), Math.ceil(box.height * sy)).data;
+      const data = await window.benchPixels("Window00", Math.floor(radio.x + box.x * sx), Math.floor(radio.y + box.y * sy),
+                                            Math.ceil(box.width * sx), Math.ceil(box.height * sy));
       return Array.from(data).some((value, i) => value !== before[i]);
     }, {}, before, radio, { x, y, width, height });
   const [activeBefore, standbyBefore] = [await active(), await standby()];
@@ -97,8 +95,8 @@ try {
   await page.waitForFunction(() => document.getElementById("log").textContent.includes("toggle 40"));
 
   // A position of the fuel selector chosen from the inspector's list turns the handle's picture.
-  const fuelPixels = () => page.$eval(fuelSelector, (canvas) =>
-    Array.from(canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data));
+  const fuelWindow = state.windows.find((w) => w.ident === "40");
+  const fuelPixels = () => page.evaluate(async (w) => Array.from(await window.benchPixels(w.section, 0, 0, w.width, w.height)), fuelWindow);
   const fuelVersion = () => page.$eval(fuelSelector, (canvas) => Number(canvas.dataset.version));
   await page.$eval("#search", (field) => { field.value = ""; });
   await page.type("#search", "FUEL_TANK_SELECTOR_POSITION");

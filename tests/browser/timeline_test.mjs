@@ -35,8 +35,8 @@ try {
   const state = await page.evaluate(async () => (await fetch("/api/state")).json());
   const gear = state.windows.find((w) => w.section === "Window00").gauges.find((g) => g.name === "VeskarZ3V5!GearPos");
   // A digest of the main window's pixels in the gear panel's box, as painted now.
-  const gearDigest = () => page.evaluate((placed) => {
-    const data = document.getElementById("window-Window00").getContext("2d").getImageData(placed.x, placed.y, placed.width, placed.height).data;
+  const gearDigest = () => page.evaluate(async (placed) => {
+    const data = await window.benchPixels("Window00", placed.x, placed.y, placed.width, placed.height);
     let hash = 2166136261;
     for (const byte of data) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
     return hash.toString(16);
@@ -55,8 +55,8 @@ try {
   };
   // Until the gear panel shows `digest`; the digest it shows at the end.
   const gearShows = async (digest) => {
-    await page.waitForFunction((placed, digest) => {
-      const data = document.getElementById("window-Window00").getContext("2d").getImageData(placed.x, placed.y, placed.width, placed.height).data;
+    await page.waitForFunction(async (placed, digest) => {
+      const data = await window.benchPixels("Window00", placed.x, placed.y, placed.width, placed.height);
       let hash = 2166136261;
       for (const byte of data) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
       return hash.toString(16) === digest;

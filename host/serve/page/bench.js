@@ -2,12 +2,11 @@
 const $ = (id) => document.getElementById(id);
 const shown = new Map();   // section -> {window, box, canvas, context}
 let page = null, state = { paused: false, speed: 1 }, editing = false;
-// The last click: when it was made, and how long until pixels it changed were painted: pixels of
-// the drawing the bench marks as the first after the click's cycle (in any window, a window it
-// opened included), or pixels of the clicked gauge's box within kClickSeen of the click. A click
-// that changes no pixel in that time is not measured, so no later, unrelated change is taken for it.
-const kClickSeen = 1000;
-let clickAt = null, clickBox = null, clickMilliseconds = null, clickDrawnUntil = null, pictures = 0, picturesPerSecond = 0;
+// The last click: when it was made (the epoch's milliseconds, as the stream's worker counts), and
+// how long until pixels it changed were shown: pixels of the drawing the bench marks as the first
+// after the click's cycle (in any window, a window it opened included), or pixels of the clicked
+// gauge's box within a second of the click (the worker measures it: stream_worker.js).
+let clickAt = null, clickMilliseconds = null, pictures = 0, picturesPerSecond = 0;
 
 function showError(text) { $("error").textContent = text; }
 
@@ -18,87 +17,73 @@ async function post(path, params) {
   return true;
 }
 
-// ---- The stream: a WebSocket. A text message is a JSON text; a binary message is a window's
-// changed tiles: the lengths of its JSON text and of its pixels, four bytes each little-endian,
-// then the two. ----
+// ---- The stream: read and painted by a worker (stream_worker.js), so that no work of this page
+// holds a picture back; what is not pixels comes here as the bench sent it. ----
 
-let streamSocket = null;  // open once the bench has said hello
-function stream() {
-  const socket = new WebSocket("ws://" + location.host + "/api/stream");
-  socket.binaryType = "arraybuffer";
-  const decoder = new TextDecoder();
-  socket.onmessage = (event) => {
-    if (typeof event.data === "string") {
-      const message = JSON.parse(event.data);
-      if (message.kind === "hello") streamSocket = socket;
-      receive(message, null);
-      return;
+const streamWorker = new Worker("/page/stream_worker.js");
+let streamOpen = false;  // once the bench has said hello
+let workerAsked = 0;
+const workerAnswers = new Map();  // id -> resolve
+const askWorker = (request, transfer = []) => new Promise((resolve) => {
+  const id = ++workerAsked;
+  workerAnswers.set(id, resolve);
+  streamWorker.postMessage({ ...request, id }, transfer);
+});
+streamWorker.onmessage = ({ data }) => {
+  if (data.kind === "message") {
+    if (data.message.kind === "hello") streamOpen = true;
+    receive(data.message);
+  } else if (data.kind === "painted") {
+    const entry = shown.get(data.section);
+    if (!entry) return;
+    if (entry.width !== data.width || entry.height !== data.height) {
+      Object.assign(entry, { width: data.width, height: data.height });
+      fitMain();
     }
-    const lengths = new DataView(event.data, 0, 8);
-    const [jsonLength, bytesLength] = [lengths.getUint32(0, true), lengths.getUint32(4, true)];
-    receive(JSON.parse(decoder.decode(new Uint8Array(event.data, 8, jsonLength))), new Uint8Array(event.data, 8 + jsonLength, bytesLength));
-  };
-  socket.onclose = (event) => {
+    entry.canvas.dataset.version = data.version;
+    ++pictures;
+  } else if (data.kind === "clickShown") {
+    clickShown(data.shownAt, data.times);
+  } else if (data.kind === "read" || data.kind === "watched") {
+    const resolve = workerAnswers.get(data.id);
+    workerAnswers.delete(data.id);
+    if (resolve) resolve(data.kind === "read" ? data.pixels : data.shownAt - performance.timeOrigin);
+  } else if (data.kind === "closed") {
     page = null;
-    if (streamSocket === socket) streamSocket = null;
-    showError((event.reason || "the bench's stream ended, or the bench does not answer") + ": connecting again");
-    setTimeout(stream, 1000);
-  };
+    streamOpen = false;
+    showError((data.reason || "the bench's stream ended, or the bench does not answer") + ": connecting again");
+  }
+};
+function stream() {
+  streamWorker.postMessage({ kind: "connect", address: "ws://" + location.host + "/api/stream" });
 }
 
-function receive(message, bytes) {
+// A window's pixels as its canvas shows them, for whoever looks (the page's tests among them):
+// the canvas is the worker's to draw on. `benchPixelsChange` resolves with the page's time of the
+// first frame in which the rectangle's pixels differ from now.
+window.benchPixels = (section, x, y, width, height) => askWorker({ kind: "read", section, x, y, width, height });
+window.benchPixelsChange = (section, x, y, width, height) => askWorker({ kind: "watch", section, x, y, width, height });
+
+function receive(message) {
   if (message.kind === "hello") { page = message.page; showError(""); }
   else if (message.kind === "layout") showLayout(message.windows);
   else if (message.kind === "state") showState(message);
-  else if (message.kind === "pixels") paint(message, bytes);
   else if (message.kind === "error") showError(message.text);
 }
 
-function paint(message, bytes) {
-  const arrived = performance.now();
-  const entry = shown.get(message.window);
-  if (!entry) return;
-  const canvas = entry.canvas;
-  if (canvas.width !== message.width || canvas.height !== message.height) {
-    canvas.width = message.width;
-    canvas.height = message.height;
-    fitMain();
-  }
-  if (clickAt !== null && arrived - clickAt > kClickSeen) clickAt = clickDrawnUntil = null;
-  // The click's pictures: the one the bench marks, and the others of the same drawing just after it.
-  if (message.click && clickAt !== null) clickDrawnUntil = arrived + 50;
-  const clickDrawing = clickAt !== null && clickDrawnUntil !== null && arrived <= clickDrawnUntil;
-  const inClickBox = (x, y, width, height) => clickAt !== null && clickBox !== null && clickBox.section === message.window &&
-    x < clickBox.x + clickBox.width && y < clickBox.y + clickBox.height && x + width > clickBox.x && y + height > clickBox.y;
-  let offset = 0, changed = false;
-  for (const [x, y, width, height] of message.rectangles) {
-    const length = width * height * 4;
-    const fresh = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset + offset, length);
-    if (!changed && (clickDrawing || inClickBox(x, y, width, height))) {
-      const before = entry.context.getImageData(x, y, width, height).data;
-      changed = before.some((value, i) => value !== fresh[i]);
-    }
-    entry.context.putImageData(new ImageData(fresh, width, height), x, y);
-    offset += length;
-  }
-  canvas.dataset.version = message.version;
-  ++pictures;
-  if (changed) clickShown(message.click, arrived);
-}
-
-// The click's pixels are on the page: its time is measured.
-function clickShown(times, arrived) {
-  clickMilliseconds = performance.now() - clickAt;
-  // Where the click's time went, for the measurement: the session's part, then the page's.
-  window.lastClickTimes = { ...(times || {}), arrived: arrived - clickAt, painted: clickMilliseconds };
+// The click's pixels are shown: its time is measured. `times` says where it went, for the measurement:
+// the session's part, then the page's.
+function clickShown(shownAt, times) {
+  if (clickAt === null) return;
+  clickMilliseconds = shownAt - clickAt;
+  window.lastClickTimes = { ...(times || {}), painted: clickMilliseconds };
   clickAt = null;
-  clickDrawnUntil = null;
   showStatus();
 }
 
 setInterval(() => { picturesPerSecond = pictures; pictures = 0; showStatus(); }, 1000);
 // While this page holds the mouse button it says it is there; the bench lets go of a silent page's hold.
-setInterval(() => { if (streamSocket !== null && state.held && state.heldBy === page) streamSocket.send(JSON.stringify({ alive: true })); }, 500);
+setInterval(() => { if (streamOpen && state.held && state.heldBy === page) sendOnStream({ alive: true }); }, 500);
 
 function showStatus() {
   $("status").textContent = picturesPerSecond + (picturesPerSecond === 1 ? " picture/s" : " pictures/s") +
@@ -111,17 +96,18 @@ function showStatus() {
 const cursors = { 1: "n-resize", 2: "s-resize", 3: "w-resize", 4: "e-resize", 5: "pointer", 7: "grab" };
 
 function pointOf(canvas, event) {
-  const box = canvas.getBoundingClientRect();
-  return { x: Math.floor((event.clientX - box.left) * canvas.width / box.width),
-           y: Math.floor((event.clientY - box.top) * canvas.height / box.height) };
+  const box = canvas.getBoundingClientRect(), entry = shown.get(canvas.dataset.section);
+  return { x: Math.floor((event.clientX - box.left) * entry.width / box.width),
+           y: Math.floor((event.clientY - box.top) * entry.height / box.height) };
 }
 
 // The mouse goes over the page's stream, whose messages arrive in order, so a release never
 // overtakes its press; without a stream, by requests one after another.
 let mouseQueue = Promise.resolve();
+const sendOnStream = (message) => streamWorker.postMessage({ kind: "send", text: JSON.stringify(message) });
 const postMouse = (params) => {
-  if (streamSocket !== null) {
-    streamSocket.send(JSON.stringify({ mouse: params.action, window: params.window, x: params.x, y: params.y }));
+  if (streamOpen) {
+    sendOnStream({ mouse: params.action, window: params.window, x: params.x, y: params.y });
     return mouseQueue;
   }
   mouseQueue = mouseQueue.then(() => post("/api/mouse", params));
@@ -136,14 +122,13 @@ function attachMouse(canvas, section) {
     // With Alt or Shift held, the gauge under the pointer opens on its own bench (gauge_bench.js).
     if (event.altKey || event.shiftKey) { openGaugeAt(section, pointOf(canvas, event)); return; }
     pressedOn = { canvas, section };
-    clickAt = performance.now();
-    clickDrawnUntil = null;
+    clickAt = performance.timeOrigin + performance.now();
     // The box of the gauge pressed, topmost first, in window pixels.
     const point = pointOf(canvas, event);
-    clickBox = [...shown.get(section).window.gauges].reverse().find((g) =>
-      point.x >= g.x && point.y >= g.y && point.x < g.x + g.width && point.y < g.y + g.height) || null;
-    if (clickBox) clickBox = { section, ...clickBox };
-    const params = { window: section, action: "press", ...pointOf(canvas, event) };
+    const box = [...shown.get(section).window.gauges].reverse().find((g) =>
+      point.x >= g.x && point.y >= g.y && point.x < g.x + g.width && point.y < g.y + g.height);
+    streamWorker.postMessage({ kind: "press", at: clickAt, section, box: box ? { x: box.x, y: box.y, width: box.width, height: box.height } : null });
+    const params = { window: section, action: "press", ...point };
     if (page !== null) params.page = page;
     postMouse(params);
   });
@@ -233,6 +218,7 @@ function showLayout(windows) {
     frame.className = "frame";
     const canvas = document.createElement("canvas");
     canvas.id = "window-" + w.section;
+    canvas.dataset.section = w.section;
     canvas.width = w.width;
     canvas.height = w.height;
     attachMouse(canvas, w.section);
@@ -248,13 +234,16 @@ function showLayout(windows) {
     frame.append(canvas, areas);
     box.append(header, frame);
     $("panel").append(box);
-    shown.set(w.section, { window: w, box, canvas, context: canvas.getContext("2d"), placed: false });
+    shown.set(w.section, { window: w, box, canvas, width: w.width, height: w.height, placed: false });
+    const offscreen = canvas.transferControlToOffscreen();
+    streamWorker.postMessage({ kind: "canvas", section: w.section, canvas: offscreen }, [offscreen]);
     // The windows menu: title and ident, the open ones marked; choosing one opens or closes it.
     if (w.id !== null) {
       const item = document.createElement("button");
       item.id = "toggle-" + w.section;
       item.type = "button";
       item.setAttribute("role", "menuitemcheckbox");
+      item.setAttribute("aria-checked", "false");
       const name = document.createElement("span");
       name.textContent = w.title || w.section;
       const ident = document.createElement("span");
@@ -277,39 +266,40 @@ function fitMain() {
   const panel = $("panel");
   const main = [...shown.values()].find(({ window: w }) => w.id === 0);
   if (zoom !== "fit") panelScale = Number(zoom);
-  else if (main && panel.clientWidth > 0) panelScale = Math.min(panel.clientWidth / main.canvas.width, (panel.clientHeight - 20) / main.canvas.height);
-  for (const { canvas } of shown.values()) {
-    canvas.style.width = Math.max(1, Math.floor(canvas.width * panelScale)) + "px";
-    canvas.style.height = Math.max(1, Math.floor(canvas.height * panelScale)) + "px";
+  else if (main && panel.clientWidth > 0) panelScale = Math.min(panel.clientWidth / main.width, (panel.clientHeight - 20) / main.height);
+  for (const { canvas, width, height } of shown.values()) {
+    canvas.style.width = Math.max(1, Math.floor(width * panelScale)) + "px";
+    canvas.style.height = Math.max(1, Math.floor(height * panelScale)) + "px";
   }
 }
 
+// The bench's state, written into the page where it changed: it comes with every cycle.
 function showState(message) {
   state = message;
-  $("tick").textContent = "tick " + message.tick;
-  $("pause").textContent = message.paused ? "Run" : "Pause";
-  $("speed").value = String(message.speed);
-  $("model").checked = message.model;
-  $("held").style.display = message.held ? "inline" : "none";
-  $("held-gauge").textContent = message.heldGauge || "";
-  $("reload-failure").textContent = message.reloadFailure || "";
-  $("reload-failure").style.display = message.reloadFailure ? "block" : "none";
+  setIfChanged($("tick"), "textContent", "tick " + message.tick);
+  setIfChanged($("pause"), "textContent", message.paused ? "Run" : "Pause");
+  setIfChanged($("speed"), "value", String(message.speed));
+  setIfChanged($("model"), "checked", message.model);
+  setIfChanged($("held").style, "display", message.held ? "inline" : "none");
+  setIfChanged($("held-gauge"), "textContent", message.heldGauge || "");
+  setIfChanged($("reload-failure"), "textContent", message.reloadFailure || "");
+  setIfChanged($("reload-failure").style, "display", message.reloadFailure ? "block" : "none");
   for (const [section, open] of Object.entries(message.open)) {
     const entry = shown.get(section);
     if (!entry) continue;
     if (open && !entry.placed && !entry.box.classList.contains("docked")) { place(entry.box, entry.window); entry.placed = true; }
     // A window the click opened shows at once the pixels it was last painted with.
     const appears = open && entry.box.classList.contains("hidden") && entry.canvas.dataset.version !== undefined;
-    entry.box.classList.toggle("hidden", !open);
-    if (appears && clickAt !== null) clickShown(null, performance.now());
+    if (entry.box.classList.contains("hidden") === open) entry.box.classList.toggle("hidden", !open);
+    if (appears) clickShown(performance.timeOrigin + performance.now(), null);
     const toggle = $("toggle-" + section);
-    if (toggle) {
+    if (toggle && toggle.classList.contains("open") !== open) {
       toggle.classList.toggle("open", open);
       toggle.setAttribute("aria-checked", String(open));
     }
   }
   const popUps = document.querySelectorAll("#toggles .open").length;
-  $("window-count").textContent = popUps ? popUps + " open" : "";
+  setIfChanged($("window-count"), "textContent", popUps ? popUps + " open" : "");
   showLog(message.log);
 }
 
@@ -357,8 +347,18 @@ function readable(text) {
   return Math.abs(short - Number(text)) <= Math.abs(Number(text)) * 1e-12 ? String(short) : text;
 }
 
+// A table's rows by key (`table.rowsByKey`), each with its controls: a refresh writes only what
+// changed, so the page is not laid out and painted anew twice a second for nothing.
+
+// Sets an element's property when it differs: unchanged controls are not touched.
+function setIfChanged(element, property, value) {
+  if (element[property] !== value) element[property] = value;
+}
+
 function variableRow(table, key, cells, current, control, commit, described = {}) {
-  let row = table.querySelector('tr[data-key="' + CSS.escape(key) + '"]');
+  table.rowsByKey ??= new Map();
+  let row = table.rowsByKey.get(key);
+  if (row && row.parentNode !== table) { table.rowsByKey.delete(key); row = undefined; }
   if (!row) {
     row = document.createElement("tr");
     row.dataset.key = key;
@@ -422,18 +422,21 @@ function variableRow(table, key, cells, current, control, commit, described = {}
     live.className = "live";
     row.append(value, live, problem);
     table.append(row);
+    row.controls = { input, choice: value.querySelector("select"), slider: value.querySelector('input[type="range"]'), live };
+    table.rowsByKey.set(key, row);
   }
-  const input = row.querySelector("input");
-  if (input.type === "checkbox") input.checked = current.value !== "0";
-  else if (document.activeElement !== input) input.value = readable(current.value);
-  const choice = row.querySelector("select");
+  const { input, choice, slider, live } = row.controls;
+  if (input.type === "checkbox") setIfChanged(input, "checked", current.value !== "0");
+  else if (document.activeElement !== input) setIfChanged(input, "value", readable(current.value));
   if (choice && document.activeElement !== choice) {
-    choice.value = [...choice.options].some((option) => option.value === current.value) ? current.value : "";
+    setIfChanged(choice, "value", [...choice.options].some((option) => option.value === current.value) ? current.value : "");
   }
-  const slider = row.querySelector('input[type="range"]');
-  if (slider && document.activeElement !== slider) slider.value = current.value;
-  row.querySelector("td.live").textContent = readable(current.shown || "");
-  row.classList.toggle("outside", current.outside === true);
+  if (slider && document.activeElement !== slider && row.sliderValue !== current.value) {
+    row.sliderValue = current.value;
+    slider.value = current.value;
+  }
+  setIfChanged(live, "textContent", readable(current.shown || ""));
+  if (row.classList.contains("outside") !== (current.outside === true)) row.classList.toggle("outside", current.outside === true);
   return row;
 }
 
