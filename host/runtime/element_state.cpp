@@ -39,8 +39,9 @@ KindState createAs(Typed& typed, std::index_sequence<I...>) {
 
 }  // namespace
 
-void refreshVariable(VariableStore& variables, gauge::ModuleVariable& variable) {
+void refreshVariable(VariableStore& variables, gauge::ModuleVariable& variable, std::set<std::uint32_t>* reads) {
     if (variable.token == 0) return;
+    if (reads != nullptr) reads->insert(variable.token);
     std::memcpy(variable.previousValue, variable.value, sizeof variable.value);
     variables.read(variable.token, variable.value);
 }

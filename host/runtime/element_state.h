@@ -18,8 +18,9 @@
 
 namespace gaugehost::inline runtime {
 
-// The variable's value copied to its previous value, then read anew; a token of 0 drives nothing.
-void refreshVariable(VariableStore& variables, gauge::ModuleVariable& variable);
+// The variable's value copied to its previous value, then read anew, and its token noted in
+// `reads` when given; a token of 0 drives nothing.
+void refreshVariable(VariableStore& variables, gauge::ModuleVariable& variable, std::set<std::uint32_t>* reads = nullptr);
 
 // What one element's update reaches: the host's variables, its module's pictures, the failure it
 // takes, and where to put its first callback's value.
@@ -32,10 +33,7 @@ struct ElementCycle {
     std::optional<double>& returned;
     std::set<std::uint32_t>* reads = nullptr;  // where the tokens it reads are noted, if anywhere
 
-    void refresh(gauge::ModuleVariable& variable) const {
-        if (reads != nullptr && variable.token != 0) reads->insert(variable.token);
-        refreshVariable(variables, variable);
-    }
+    void refresh(gauge::ModuleVariable& variable) const { refreshVariable(variables, variable, reads); }
     // An axis with a callback takes the callback's value, otherwise its variable's; at rest, 0
     // without either. The first axis with a callback gives the element's returned value.
     template <class Typed>

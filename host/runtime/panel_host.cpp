@@ -171,8 +171,7 @@ void PanelHost::runCycles(int count, GaugeInstance* alone) {
 }
 
 void PanelHost::refresh(gauge::ModuleVariable& variable) {
-    if (variable.token != 0 && running_ != nullptr) running_->reads_.variables.insert(variable.token);
-    refreshVariable(variables_, variable);
+    refreshVariable(variables_, variable, running_ != nullptr ? &running_->reads_.variables : nullptr);
 }
 
 void PanelHost::updateGauge(GaugeInstance& gauge) {

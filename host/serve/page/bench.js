@@ -481,29 +481,32 @@ function searchVariables() {
   }
 }
 
-// Every failure key the panel's gauges carry, a toggle each: checked while the key is failed.
+// A failure's toggle in a list, made once, checked while the key is failed; `which` says what carries it.
+function failureToggle(list, failure, which) {
+  let input = list.querySelector('input[data-key="' + failure.key + '"]');
+  if (!input) {
+    const label = document.createElement("label");
+    input = document.createElement("input");
+    input.type = "checkbox";
+    input.dataset.key = failure.key;
+    input.addEventListener("change", () => post("/api/failure", { key: failure.key, failed: input.checked ? 1 : 0 }));
+    const carriers = document.createElement("span");
+    carriers.textContent = " — " + which;
+    label.title = failure.description;
+    label.append(input, " " + (failure.name || "key") + " (" + failure.key + ")", carriers);
+    list.append(label);
+  }
+  if (document.activeElement !== input) setIfChanged(input, "checked", failure.failed);
+  return input;
+}
+
+// Every failure key the panel's gauges carry, a toggle each.
 async function refreshFailures() {
   try {
     const response = await fetch("/api/failures");
     if (!response.ok) return;
     const list = $("failure-list");
-    for (const f of await response.json()) {
-      let input = list.querySelector('input[data-key="' + f.key + '"]');
-      if (!input) {
-        const label = document.createElement("label");
-        input = document.createElement("input");
-        input.type = "checkbox";
-        input.dataset.key = f.key;
-        input.id = "failure-" + f.key;
-        input.addEventListener("change", () => post("/api/failure", { key: f.key, failed: input.checked ? 1 : 0 }));
-        const carriers = document.createElement("span");
-        carriers.textContent = " — " + f.gauges.join(", ");
-        label.title = f.description;
-        label.append(input, " " + (f.name || "key") + " (" + f.key + ")", carriers);
-        list.append(label);
-      }
-      if (document.activeElement !== input) input.checked = f.failed;
-    }
+    for (const f of await response.json()) failureToggle(list, f, f.gauges.join(", ")).id = "failure-" + f.key;
   } finally {
     setTimeout(refreshFailures, 500);
   }

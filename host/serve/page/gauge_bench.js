@@ -161,22 +161,7 @@ function showGaugeFailures(detail) {
   const list = $("gauge-failures");
   if (!detail.failures.length) { list.textContent = "none"; return; }
   if (list.textContent === "none") list.textContent = "";
-  for (const f of detail.failures) {
-    let input = list.querySelector('input[data-key="' + f.key + '"]');
-    if (!input) {
-      const label = document.createElement("label");
-      input = document.createElement("input");
-      input.type = "checkbox";
-      input.dataset.key = f.key;
-      input.addEventListener("change", () => post("/api/failure", { key: f.key, failed: input.checked ? 1 : 0 }));
-      const which = document.createElement("span");
-      which.textContent = " — elements " + f.elements.join(", ");
-      label.title = f.description;
-      label.append(input, " " + (f.name || "key") + " (" + f.key + ")", which);
-      list.append(label);
-    }
-    if (document.activeElement !== input) input.checked = f.failed;
-  }
+  for (const f of detail.failures) failureToggle(list, f, "elements " + f.elements.join(", "));
 }
 
 const areaText = (area) =>

@@ -86,5 +86,6 @@ function pictureDiff(container, sources, options = {}) {
     showing("actual");
     flipping = setInterval(() => showing(figures.expected.image.dataset.which === "expected" ? "actual" : "expected"), 500);
   });
-  return { say: (text) => { said.textContent = text; } };
+  // What the diff is about, or what came of accepting it: a failure's message in the failure's colour.
+  return { say: (text, failed = false) => { said.textContent = text; said.classList.toggle("failed", failed); } };
 }

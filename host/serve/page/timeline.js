@@ -123,7 +123,7 @@
         holder.dataset.written = answer.written;
       },
     });
-    view.say(`line ${step.line}: ${step.message}`);
+    view.say(`line ${step.line}: ${step.message}`, true);
     const close = document.createElement("button");
     close.type = "button";
     close.className = "diff-close";
