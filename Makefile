@@ -82,7 +82,8 @@ test:
 	@mkdir -p build && rm -f $(STAGE_TIMES)
 	@start=$$(date +%s); $(MAKE) --no-print-directory -j4 --output-sync=recurse test-stages; status=$$?; \
 	  echo "== make test: time each stage took"; cat $(STAGE_TIMES); \
-	  echo "$$(( $$(date +%s) - start )) s  in all"; exit $$status
+	  echo "$$(( $$(date +%s) - start )) s  in all ($$(nproc) cores, load average at the end: $$(cut -d' ' -f1-3 /proc/loadavg))"; \
+	  exit $$status
 
 test-stages: test-native test-sanitize test-win32 test-fuzz
 

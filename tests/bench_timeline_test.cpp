@@ -90,7 +90,16 @@ cycle 600
 expect open-windows = 0 65 200
 )";
 
-TEST(BenchTimeline, ALongFlightReplayedFromTheStartShowsTheSamePicturesAndStateAtEveryStep) {
+// The flight's steps are reached again from the start in kFlightParts parts, each the steps whose
+// number leaves that remainder: every step is checked by one part, and the parts run side by side
+// (tests/CMakeLists.txt runs the program as shards). Replaying to every step from the start is the
+// costly half; a part's own first play-through is cheap beside it.
+constexpr std::size_t kFlightParts = 4;
+
+class BenchTimelineFlight : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(BenchTimelineFlight, ALongFlightReplayedFromTheStartShowsTheSamePicturesAndStateAtEveryStep) {
+    const std::size_t part = GetParam();
     ModuleCopy modules;
     BenchSession session({modules.folder()}, panelConfig(), true);
     session.openTimeline("flight.scn", kFlight);
@@ -109,14 +118,17 @@ TEST(BenchTimeline, ALongFlightReplayedFromTheStartShowsTheSamePicturesAndStateA
     EXPECT_NE(forward.front(), forward.back()) << "the flight changed what the panel shows";
     EXPECT_GT(played["tick"].get<std::uint64_t>(), 2000u) << "minutes of the simulator's time";
 
-    // Every step again, each reached from the start on the modules made anew (going back), the
-    // last ones of them from the end backwards.
+    // This part's steps again, each reached from the start on the modules made anew (going back),
+    // from the end backwards.
     for (std::size_t step = steps + 1; step-- > 0;) {
+        if (step % kFlightParts != part) continue;
         session.seekTimeline(step);
         ASSERT_EQ(session.timeline()["at"], step);
         EXPECT_EQ(moment(session), forward[step]) << "step " << step << " is not the moment it was the first time";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, BenchTimelineFlight, ::testing::Range<std::size_t>(0, kFlightParts));
 
 TEST(BenchTimeline, AStepFromTheTimelineIsClickedFromAndAnExpectationShowsHeldOrFailed) {
     ModuleCopy modules;

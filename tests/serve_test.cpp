@@ -162,6 +162,11 @@ protected:
         EXPECT_EQ(result->status, 200) << result->body;
         return json::parse(result->body);
     }
+    // The session started afresh on the modules made anew, the clock standing still.
+    static void startAfresh() {
+        ASSERT_EQ(post("/api/control", {{"action", "afresh"}})->status, 200);
+        ASSERT_EQ(post("/api/control", {{"action", "pause"}})->status, 200);
+    }
     static void step(int cycles) {
         ASSERT_EQ(post("/api/control", {{"action", "step"}, {"cycles", std::to_string(cycles)}})->status, 200);
     }
@@ -908,6 +913,9 @@ TEST_F(ServeTest, APageBeyondTheMostIsToldWhyItHasNoStream) {
 // Last: a rebuilt module is loaded with the session replayed on it, so that the panel stands as the
 // user left it; the page's button starts afresh.
 TEST_F(ServeTest, ARebuiltModuleIsReloadedInTheStateTheUserLeftAndStartsAfreshWhenAsked) {
+    // A session of the test's own, whatever the tests before it in this shard left: the replay is of
+    // what it does here, not of the long steps of others.
+    startAfresh();
     const auto fraction = pointOf("Window00", kComRadio, 110 + 65, 60 + 10);
     mouse("press", fraction);
     mouse("release", fraction);
@@ -950,6 +958,7 @@ namespace {
 
 // After the reload test: the files are rewritten in place, as `cp` and linkers do.
 TEST_F(ServeTest, AModuleRewrittenInPlaceNeitherStopsTheBenchNorEmptiesIt) {
+    startAfresh();
     const auto module = gaugehost::findModuleFile(moduleFolders(), "VeskarZ3VRadios");
     ASSERT_TRUE(module);
     std::string good;

@@ -14,7 +14,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
-import { env, startBench, launchBrowser } from "./live_bench.mjs";
+import { env, startBench, openPage, lastPage, closeBrowser } from "./live_bench.mjs";
 
 // What each gauge's elements bind, as `gaugehost list --json` lists them.
 const listed = new Map();
@@ -39,17 +39,11 @@ const kGauges = [
 ];
 
 const { bench, url } = await startBench();
-const browser = await launchBrowser();
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const shots = dirname(env("SCREENSHOT"));
 
 try {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1366, height: 768 });
-  page.setDefaultTimeout(15000);
-  page.on("pageerror", (error) => { throw error; });
-  await page.goto(url);
-  await page.waitForFunction(() => Number(document.getElementById("window-Window00")?.dataset.version) >= 1);
+  const page = await openPage(url, { width: 1366, height: 768 });
   await page.click("#pause");
   await page.waitForFunction(() => document.getElementById("pause").textContent === "Run");
   const state = await page.evaluate(async () => (await fetch("/api/state")).json());
@@ -290,12 +284,12 @@ try {
   assert.equal(await page.$eval("#log", (log) => log.childElementCount), 0, "the log is cleared");
   console.log(`the gauge bench passed; screenshots in ${shots}`);
 } catch (error) {
-  const pages = await browser.pages();
-  const page = pages[pages.length - 1];
+  const page = await lastPage();
+  if (!page) throw error;
   console.error("page error line:", await page.$eval("#error", (e) => e.textContent).catch(() => "?"));
   await page.screenshot({ path: env("SCREENSHOT") }).catch(() => {});
   throw error;
 } finally {
-  await browser.close();
+  await closeBrowser();
   bench.kill();
 }

@@ -1,6 +1,7 @@
-// What the page test and the live bench's measurement share: the bench started on a free port, and
-// headless Chromium. Environment: GAUGEHOST (the program), PANEL_CONFIG, CHROMIUM; GAUGE_MODULE_PATH
-// as for every bench test; GAUGEHOST_RUNNER, when set, runs the program (Wine for gaugehost.exe).
+// What the page tests and the live bench's measurement share: the bench started on a free port, and
+// its page opened in headless Chromium. Environment: GAUGEHOST (the program), PANEL_CONFIG, CHROMIUM;
+// GAUGE_MODULE_PATH as for every bench test; GAUGEHOST_RUNNER, when set, runs the program (Wine for
+// gaugehost.exe).
 import { spawn } from "node:child_process";
 import { createRequire } from "node:module";
 
@@ -32,7 +33,9 @@ export function startBench(environment = {}, args = []) {
   });
 }
 
-export async function launchBrowser() {
+// Headless Chromium, one a test process, launched by the first page.
+let browser = null;
+async function launchBrowser() {
   let puppeteer;
   try {
     puppeteer = require("puppeteer-core");
@@ -41,6 +44,31 @@ export async function launchBrowser() {
     process.exit(1);
   }
   return puppeteer.launch({ executablePath: env("CHROMIUM"), headless: true, args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage"] });
+}
+
+// The bench's page at `url` in a tab of `size` ({ width, height }), open once the main window has
+// been drawn; an error the page throws fails the test.
+export async function openPage(url, size) {
+  browser ??= launchBrowser();
+  const page = await (await browser).newPage();
+  await page.setViewport(size);
+  page.setDefaultTimeout(20000);
+  page.on("pageerror", (error) => { throw error; });
+  await page.goto(url);
+  await page.waitForFunction(() => Number(document.getElementById("window-Window00")?.dataset.version) >= 1);
+  return page;
+}
+
+// The page opened last, to show what it showed when a test failed; null when none opened.
+export async function lastPage() {
+  const pages = browser ? await (await browser).pages() : [];
+  return pages.length ? pages[pages.length - 1] : null;
+}
+
+// Chromium closed, if a page launched it.
+export async function closeBrowser() {
+  if (browser) await (await browser).close();
+  browser = null;
 }
 
 // A gauge of the main window as the state lists it, and its background point on the page, the

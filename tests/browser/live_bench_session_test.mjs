@@ -9,21 +9,15 @@ import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { env, startBench, launchBrowser, gaugePoint } from "./live_bench.mjs";
+import { env, startBench, openPage, closeBrowser, gaugePoint } from "./live_bench.mjs";
 
 const modules = mkdtempSync(join(tmpdir(), "live-bench-session-"));
 cpSync(env("GAUGE_MODULE_PATH"), modules, { recursive: true });
 const { bench, url } = await startBench({ GAUGE_MODULE_PATH: modules });
-const browser = await launchBrowser();
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 try {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1366, height: 768 });
-  page.setDefaultTimeout(20000);
-  page.on("pageerror", (error) => { throw error; });
-  await page.goto(url);
-  await page.waitForFunction(() => Number(document.getElementById("window-Window00")?.dataset.version) >= 1);
+  const page = await openPage(url, { width: 1366, height: 768 });
   const state = await page.evaluate(async () => (await fetch("/api/state")).json());
   const radio = state.windows.find((w) => w.section === "Window00").gauges.find((g) => g.name === "VeskarZ3VRadios!RadioCom1Nav1Z3V");
   const lastLog = async () => {
@@ -92,7 +86,7 @@ try {
   rmSync(rebuilt);
   console.log("the live bench's session passed");
 } finally {
-  await browser.close();
+  await closeBrowser();
   bench.kill();
   rmSync(modules, { recursive: true, force: true });
 }

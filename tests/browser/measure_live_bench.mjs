@@ -2,11 +2,10 @@
 // transfer button, from the press until the frame in which the canvas shows the swap, new pictures a second while a knob is held at
 // x1, and the clock's cycles a second at x64 with the page open. Run by `make bench`; the same
 // environment as the page test.
-import { startBench, launchBrowser, gaugePoint, watchPixels } from "./live_bench.mjs";
+import { startBench, openPage, closeBrowser, gaugePoint, watchPixels } from "./live_bench.mjs";
 
 const clicks = 12;
 const { bench, url } = await startBench();
-const browser = await launchBrowser();
 const goals = [];  // met or not, printed as the benchmarks print theirs
 const goal = (what, measured, target, unit, atMost) => {
   const met = atMost ? measured <= target : measured >= target;
@@ -15,11 +14,7 @@ const goal = (what, measured, target, unit, atMost) => {
 };
 
 try {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1920, height: 1080 });
-  page.setDefaultTimeout(20000);
-  await page.goto(url);
-  await page.waitForFunction(() => Number(document.getElementById("window-Window00")?.dataset.version) >= 1);
+  const page = await openPage(url, { width: 1920, height: 1080 });
   const state = await page.evaluate(async () => (await fetch("/api/state")).json());
   const main = state.windows.find((w) => w.section === "Window00");
   const radio = main.gauges.find((g) => g.name === "VeskarZ3VRadios!RadioCom1Nav1Z3V");
@@ -89,7 +84,7 @@ try {
   goal("the clock's rate at x64, page open", await clockRate(64, 5), 95, "%", false);
   console.log("click times (ms): " + times.map((t) => t.toFixed(0)).join(" "));
 } finally {
-  await browser.close();
+  await closeBrowser();
   bench.kill();
 }
 console.log(goals.every(Boolean) ? "every goal met" : "goals missed: see above");

@@ -8,18 +8,12 @@
 // Environment: GAUGEHOST (the program), PANEL_CONFIG, CHROMIUM, SCREENSHOT (the PNG to write);
 // GAUGE_MODULE_PATH as for every bench test.
 import assert from "node:assert/strict";
-import { env, startBench, launchBrowser, gaugePoint } from "./live_bench.mjs";
+import { env, startBench, openPage, lastPage, closeBrowser, gaugePoint } from "./live_bench.mjs";
 
 const { bench, url } = await startBench();
-const browser = await launchBrowser();
 
 try {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1560, height: 1150 });
-  page.setDefaultTimeout(15000);
-  page.on("pageerror", (error) => { throw error; });
-  await page.goto(url);
-  await page.waitForFunction(() => Number(document.getElementById("window-Window00")?.dataset.version) >= 1);
+  const page = await openPage(url, { width: 1560, height: 1150 });
   // The clock stands still so that what is compared is what the user did.
   await page.click("#pause");
   await page.waitForFunction(() => document.getElementById("pause").textContent === "Run");
@@ -184,13 +178,13 @@ try {
   console.log(`the page passed; screenshot in ${env("SCREENSHOT")}`);
 } catch (error) {
   // What the page showed when it failed.
-  const pages = await browser.pages();
-  const page = pages[pages.length - 1];
+  const page = await lastPage();
+  if (!page) throw error;
   console.error("page error line:", await page.$eval("#error", (e) => e.textContent).catch(() => "?"));
   console.error("log tail:", await page.$eval("#log", (e) => e.textContent.slice(-600)).catch(() => "?"));
   await page.screenshot({ path: env("SCREENSHOT") }).catch(() => {});
   throw error;
 } finally {
-  await browser.close();
+  await closeBrowser();
   bench.kill();
 }

@@ -10,7 +10,7 @@ import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, rmSync, copyFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { env, startBench, launchBrowser } from "./live_bench.mjs";
+import { env, startBench, openPage, closeBrowser } from "./live_bench.mjs";
 
 // A copy of the pictures in which GearPos-up.png shows the gear in transit: its check fails.
 const copy = mkdtempSync(join(tmpdir(), "timeline-test-"));
@@ -22,15 +22,9 @@ const realGolden = join(env("PICTURES"), "VeskarZ3V5", "GearPos-up.png");
 const realBefore = readFileSync(realGolden);
 
 const { bench, url } = await startBench({}, ["--scenarios", pictures, "--scenarios", env("SCENARIOS")]);
-const browser = await launchBrowser();
 
 try {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1366, height: 768 });
-  page.setDefaultTimeout(20000);
-  page.on("pageerror", (error) => { throw error; });
-  await page.goto(url);
-  await page.waitForFunction(() => Number(document.getElementById("window-Window00")?.dataset.version) >= 1);
+  const page = await openPage(url, { width: 1366, height: 768 });
 
   const state = await page.evaluate(async () => (await fetch("/api/state")).json());
   const gear = state.windows.find((w) => w.section === "Window00").gauges.find((g) => g.name === "VeskarZ3V5!GearPos");
@@ -156,7 +150,7 @@ try {
   assert.deepEqual([recording.width, recording.height], [main.width, main.height]);
   console.log(`timeline_test: 14 steps scrubbed, the diff accepted into ${golden}, a recording of ${recording.frames} frames: passed`);
 } finally {
-  await browser.close();
+  await closeBrowser();
   bench.kill();
   rmSync(copy, { recursive: true, force: true });
 }

@@ -83,7 +83,11 @@ function clickShown(shownAt, times) {
 
 setInterval(() => { picturesPerSecond = pictures; pictures = 0; showStatus(); }, 1000);
 // While this page holds the mouse button it says it is there; the bench lets go of a silent page's hold.
-setInterval(() => { if (streamOpen && state.held && state.heldBy === page) sendOnStream({ alive: true }); }, 500);
+// From the press on, not only once the bench's state says so: a state that comes late (a busy bench)
+// must not leave the page silent past the bench's patience.
+setInterval(() => {
+  if (streamOpen && (pressedOn !== null || (state.held && state.heldBy === page))) sendOnStream({ alive: true });
+}, 500);
 
 function showStatus() {
   $("status").textContent = picturesPerSecond + (picturesPerSecond === 1 ? " picture/s" : " pictures/s") +
