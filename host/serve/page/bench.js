@@ -180,7 +180,11 @@ function attachDrag(box, header) {
   header.addEventListener("mousedown", (event) => {
     if (event.target.tagName === "BUTTON") return;
     const start = { x: event.clientX - box.offsetLeft, y: event.clientY - box.offsetTop };
-    const move = (e) => { box.style.left = (e.clientX - start.x) + "px"; box.style.top = (e.clientY - start.y) + "px"; };
+    const move = (e) => {
+      box.dataset.moved = "yes";
+      box.style.left = (e.clientX - start.x) + "px";
+      box.style.top = (e.clientY - start.y) + "px";
+    };
     const up = () => { window.removeEventListener("mousemove", move); window.removeEventListener("mouseup", up); };
     window.addEventListener("mousemove", move);
     window.addEventListener("mouseup", up);
@@ -275,6 +279,8 @@ function fitMain() {
     canvas.style.width = Math.max(1, Math.floor(width * panelScale)) + "px";
     canvas.style.height = Math.max(1, Math.floor(height * panelScale)) + "px";
   }
+  // A pop-up the user has not moved keeps its screen position as the page or the zoom changes.
+  for (const entry of shown.values()) if (entry.placed && !entry.box.dataset.moved) place(entry.box, entry.window);
 }
 
 // The bench's state, written into the page where it changed: it comes with every cycle.
