@@ -73,7 +73,10 @@ const GaugeInstance* instanceNamed(PanelHost& host, std::string_view alias, std:
 ScenarioRecorder::ScenarioRecorder(RecordingChoice choice, FrameSink sink) : choice_(choice), sink_(std::move(sink)) {}
 
 void ScenarioRecorder::showWindow(RecordedWindow window) { window_ = std::move(window); }
-void ScenarioRecorder::showGauge(std::string alias) { gaugeAlias_ = std::move(alias); }
+void ScenarioRecorder::showGauge(std::string alias, std::string moduleGauge) {
+    gaugeAlias_ = std::move(alias);
+    gaugeModuleGauge_ = std::move(moduleGauge);
+}
 
 int ScenarioRecorder::timestamp(int frame) const {
     return static_cast<int>(std::lround(frame * 1000.0 / (kRecordedFramesPerSecond * choice_.speed)));
@@ -112,7 +115,7 @@ void ScenarioRecorder::afterCycle(PanelHost& host) {
 
 void ScenarioRecorder::setUp(PanelHost& host) {
     if (!window_) {
-        const GaugeInstance* gauge = instanceNamed(host, gaugeAlias_, gaugeAlias_);
+        const GaugeInstance* gauge = instanceNamed(host, gaugeAlias_, gaugeModuleGauge_);
         if (gauge == nullptr) {
             std::string aliases;
             for (const auto& instance : host.instances()) aliases += (aliases.empty() ? "" : ", ") + instance->alias();

@@ -54,9 +54,10 @@ public:
     ScenarioRecorder(const ScenarioRecorder&) = delete;
     ScenarioRecorder& operator=(const ScenarioRecorder&) = delete;
 
-    // What is shown: a window, or one gauge by the scenario's name for it (or its Module!Gauge).
+    // What is shown: a window, or one gauge by the scenario's name for it, or else the scenario's
+    // first gauge of `moduleGauge` (Module!Gauge).
     void showWindow(RecordedWindow window);
-    void showGauge(std::string alias);
+    void showGauge(std::string alias, std::string moduleGauge = {});
 
     // The scenario run's two hooks (ScenarioOptions::beforeStep, afterCycle).
     void beforeStep(int line, std::string_view text);
@@ -92,7 +93,7 @@ private:
 
     RecordingChoice choice_;
     FrameSink sink_;
-    std::string gaugeAlias_;
+    std::string gaugeAlias_, gaugeModuleGauge_;
     std::optional<RecordedWindow> window_;
     std::vector<Shown> shown_;
     GaugeRenderer renderer_;
