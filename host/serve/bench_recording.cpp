@@ -145,7 +145,8 @@ BenchSession::Recording BenchSession::recordAnimation(const RecordRequest& reque
                            .mostFrames = kMostRecordedCycles};
     std::optional<ScenarioRecorder> recorder;
     Recording recording;
-    std::string failure;
+    std::string failure, shown;
+    const auto start = std::chrono::steady_clock::now();
     {
         std::lock_guard lock(mutex_);
         if (held_) throw BusyError("the mouse button is held: record once it is let go");
@@ -239,8 +240,9 @@ BenchSession::Recording BenchSession::recordAnimation(const RecordRequest& reque
             log("bench", reloadFailure_, true);
         }
         changed();
-        if (failure.empty()) log("bench", "recorded " + std::to_string(recorder->frames()) + " cycles of " + shownName + " as " + recording.fileName);
+        shown = shownName;
     }
+    const auto ran = std::chrono::steady_clock::now();
 
     // Encoded with the session free: the clock and the page go on meanwhile.
     if (!failure.empty()) throw RequestError("the recording failed: " + failure);
@@ -252,6 +254,11 @@ BenchSession::Recording BenchSession::recordAnimation(const RecordRequest& reque
         throw RequestError(std::string("the recording could not be encoded: ") + error.what());
     }
     recording.frames = recorder->frames();
+    const auto seconds = [](auto from, auto to) { return std::to_string(std::chrono::duration<double>(to - from).count()).substr(0, 4); };
+    std::lock_guard lock(mutex_);
+    log("bench", "recorded " + std::to_string(recording.frames) + " cycles of " + shown + " as " + recording.fileName + " (run in " +
+                     seconds(start, ran) + " s with the panel held, encoded in " + seconds(ran, std::chrono::steady_clock::now()) +
+                     " s with it running, " + std::to_string(recording.bytes.size() / 1024) + " KB)");
     return recording;
 #endif
 }
