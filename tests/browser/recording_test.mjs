@@ -109,6 +109,23 @@ try {
       assert.ok(box && box.x >= 0 && box.x + box.width <= width && box.y >= 0 && box.y + box.height <= height, `${id} is on the screen at ${width}`);
     }
   }
+  // With the gear on the gauge bench, the gauge alone is offered and recorded at its own size.
+  await page.evaluate((alias) => openGauge(alias), gear.alias);
+  await page.waitForFunction(() => !document.getElementById("gauge-bench").hidden);
+  await page.focus("#record-what");
+  await page.select("#record-what", "gauge:" + gear.alias);
+  await catchRecording(page);
+  await page.click("#timeline-record");
+  const alone = await page.evaluate(async () => {
+    const { blob, name } = await window.recorded;
+    const decoder = new ImageDecoder({ data: blob.stream(), type: blob.type });
+    await decoder.tracks.ready;
+    const { image } = await decoder.decode({ frameIndex: 0 });
+    return { name, width: image.displayWidth, height: image.displayHeight };
+  });
+  assert.match(alone.name, /^veskar-gearpos-\d{8}-\d{6}\.webp$/);
+  assert.equal(alone.width, gear.gaugeWidth);
+  assert.ok(alone.height > gear.gaugeHeight, "the gauge, with the captions' band under it");
   console.log(`recording_test: refused with nothing run; ${recording.frames.length} frames of ${total} cycles, the click marked: passed`);
 } finally {
   await browser.close();
