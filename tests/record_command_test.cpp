@@ -20,6 +20,7 @@
 #include "render/png_file.h"
 #include "picture_check/image_compare.h"
 
+#include "support/decoded_webp.h"
 #include "support/run_gaugehost.h"
 
 namespace {
@@ -28,6 +29,8 @@ using gaugehost::render::Image;
 using gaugehost::render::Rgba;
 
 using gaugehost::testing_support::contains;
+using gaugehost::testing_support::frameOfCycle;
+using Decoded = gaugehost::testing_support::DecodedWebp;
 using gaugehost::testing_support::Outcome;
 using gaugehost::testing_support::runGaugehost;
 
@@ -51,50 +54,6 @@ snapshot gear "moving.png"
 )";
 constexpr int kGearCycles = 23;
 
-struct DecodedFrame {
-    Image image;
-    int endMs = 0;  // the time the frame stops showing
-};
-
-struct Decoded {
-    std::vector<DecodedFrame> frames;
-    std::uint32_t loopCount = 1;
-};
-
-Decoded decode(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    WebPData data{bytes.data(), bytes.size()};
-    WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_RGBA;
-    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
-    Decoded decoded;
-    if (decoder == nullptr) return decoded;
-    WebPAnimInfo info;
-    WebPAnimDecoderGetInfo(decoder, &info);
-    decoded.loopCount = info.loop_count;
-    while (WebPAnimDecoderHasMoreFrames(decoder)) {
-        std::uint8_t* pixels = nullptr;
-        int timestamp = 0;
-        if (!WebPAnimDecoderGetNext(decoder, &pixels, &timestamp)) break;
-        Image image(static_cast<int>(info.canvas_width), static_cast<int>(info.canvas_height));
-        std::copy_n(pixels, image.pixels().size() * 4, reinterpret_cast<std::uint8_t*>(image.pixels().data()));
-        decoded.frames.push_back({std::move(image), timestamp});
-    }
-    WebPAnimDecoderDelete(decoder);
-    return decoded;
-}
-
-// The picture showing in the middle of cycle `cycle` (from 0), at 18 cycles a second.
-const Image& frameOfCycle(const Decoded& decoded, int cycle) {
-    const double middle = (cycle + 0.5) * 1000.0 / 18;
-    for (const DecodedFrame& frame : decoded.frames) {
-        if (frame.endMs > middle) return frame.image;
-    }
-    return decoded.frames.back().image;
-}
-
 TEST(GaugehostRecord, EachCycleIsAFrameAtEighteenASecondMatchingTheStills) {
     const auto folder = folderFor("gear");
     std::ofstream(folder / "gear.scn") << kGearScenario;
@@ -103,7 +62,7 @@ TEST(GaugehostRecord, EachCycleIsAFrameAtEighteenASecondMatchingTheStills) {
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_TRUE(contains(outcome.out, "23 frames in 1.28 s")) << outcome.out;
 
-    const Decoded decoded = decode(file);
+    const Decoded decoded = gaugehost::testing_support::decodeWebp(file);
     ASSERT_FALSE(decoded.frames.empty());
     EXPECT_EQ(decoded.loopCount, 0u);  // plays on and on, as a picture in an issue should
     // Frames that show what the one before showed are one frame shown for longer; the time is the cycles'.
@@ -158,7 +117,7 @@ TEST(GaugehostRecord, SpeedFromToAndCaptionsShapeTheFrames) {
     const Outcome outcome = runGaugehost("record '" + (folder / "gear.scn").string() + "' --gauge gear --from 6 --to 7 --speed 2 " +
                                       "--scale 0.5 --captions -o '" + file.string() + "'");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    const Decoded decoded = decode(file);
+    const Decoded decoded = gaugehost::testing_support::decodeWebp(file);
     ASSERT_FALSE(decoded.frames.empty());
     EXPECT_EQ(decoded.frames.back().endMs, std::lround(20 * 1000.0 / 36));
     const Image still = gaugehost::render::readPng(folder / "moving.png");
@@ -178,7 +137,7 @@ TEST(GaugehostRecord, TheMainPanelByDefaultWithTheScenariosGaugesInTheirPlaces) 
     const auto file = folder / "panel.webp";
     const Outcome outcome = runGaugehost("record '" + (folder / "gear.scn").string() + "' -o '" + file.string() + "'");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    const Decoded decoded = decode(file);
+    const Decoded decoded = gaugehost::testing_support::decodeWebp(file);
     ASSERT_FALSE(decoded.frames.empty());
     EXPECT_EQ(decoded.frames.front().image.width(), 1280);
     EXPECT_EQ(decoded.frames.front().image.height(), 800);

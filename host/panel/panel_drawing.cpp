@@ -408,6 +408,23 @@ Canvas windowCanvas(const WindowLayout& layout, GaugeRenderer& renderer, Picture
     return Canvas(renderer, pictures, outlines.finish(std::move(base), false), gaugePlaces(layout));
 }
 
+RecordedWindow recordedWindow(const WindowLayout& layout, double scale) {
+    const auto scaledPlace = [scale](int value) { return static_cast<int>(std::lround(value * scale)); };
+    const auto scaled = [&](int value) { return std::max(1, scaledPlace(value)); };
+    const WindowLayout bare{.window = layout.window, .width = scaled(layout.width), .height = scaled(layout.height),
+                            .background = layout.background, .gauges = {}};
+    checkDrawable(bare.width, bare.height, "the recording");
+    GaugeRenderer renderer;
+    PictureStore pictures;
+    RecordedWindow recorded{.ident = layout.window->ident, .base = windowCanvas(bare, renderer, pictures).drawOnce({}), .places = {}};
+    for (const PlacedGauge& placed : layout.gauges) {
+        if (placed.gauge == nullptr) continue;
+        recorded.places.push_back({.alias = placed.gauge->alias(), .name = placed.name, .x = scaledPlace(placed.x),
+                                   .y = scaledPlace(placed.y), .width = scaled(placed.width), .height = scaled(placed.height)});
+    }
+    return recorded;
+}
+
 namespace {
 
 // The overlay's marks over a window drawn: its ident, each gauge's box and name, then their areas.

@@ -16,6 +16,7 @@
 #include "render/canvas.h"
 #include "render/gauge_renderer.h"
 #include "render/image.h"
+#include "render/scenario_recorder.h"
 #include "runtime/panel_host.h"
 
 namespace gaugehost::inline panel {
@@ -89,6 +90,11 @@ std::vector<GaugePlace> gaugePlaces(const WindowLayout& layout);
 // background bitmap resized to the window, and the labelled outlines of gauges the bench lacks, as
 // the base composed once; its gauges over them in file order, each resized to its place.
 Canvas windowCanvas(const WindowLayout& layout, GaugeRenderer& renderer, PictureStore& pictures);
+
+// The window as a recording shows it at `scale`: what lies under its gauges (as `windowCanvas`
+// draws it, without the outlines of gauges the bench lacks) and the places of the gauges it has.
+// Throws HostError for a size larger than the bench draws.
+RecordedWindow recordedWindow(const WindowLayout& layout, double scale);
 
 // The window drawn once. The overlay adds each gauge's box with its Module!Gauge name, its mouse
 // areas with their tooltips and cursors, and the window's own box with its ident; a label that

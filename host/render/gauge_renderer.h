@@ -3,7 +3,8 @@
 // (here); the pixel work in integers (compositing); text through a face (text_face). That core is
 // portable C++ and uses base/, loader/ and runtime/. Each platform brings its text and PNG files:
 // FreeType faces (typeface) and libpng (png_file) on the build machine, GDI (gdi_text) and stb
-// (png_file_stb) on Windows.
+// (png_file_stb) on Windows. The build machine's also writes animated WebP (webp_animation) of a
+// scenario's run drawn frame by frame (scenario_recorder, which uses scenario/'s reading of a line).
 #pragma once
 
 #include <cstdint>

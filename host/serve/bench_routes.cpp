@@ -200,11 +200,26 @@ std::map<std::string, Route> benchRoutes(BenchSession& session, std::function<vo
         json(answer, {{"written", file}, {"timeline", session.timeline()}});
     };
 
+    // The record button: window=SECTION or gauge=ALIAS, captions=1, scale=0.1…8, and on the
+    // timeline from=STEP, to=STEP.
     routes["POST /api/record"] = [&session](const Request& request, Answer& answer) {
-        answer.body = session.recordAnimation(request.has("window") ? parameter(request, "window") : "");
+        BenchSession::RecordRequest asked;
+        if (request.has("window")) asked.window = parameter(request, "window");
+        if (request.has("gauge")) asked.gauge = parameter(request, "gauge");
+        if (request.has("captions")) asked.captions = booleanParameter(request, "captions");
+        if (request.has("scale")) {
+            const auto scale = readReal(parameter(request, "scale"));
+            if (!scale || !(*scale >= 0.1 && *scale <= 8)) throw RequestError("scale: expected a number from 0.1 to 8");
+            asked.scale = *scale;
+        }
+        if (request.has("from")) asked.fromStep = static_cast<std::size_t>(wholeParameter(request, "from", 1, std::numeric_limits<int>::max()));
+        if (request.has("to")) asked.toStep = static_cast<std::size_t>(wholeParameter(request, "to", 1, std::numeric_limits<int>::max()));
+        BenchSession::Recording recording = session.recordAnimation(asked);
+        answer.body = std::move(recording.bytes);
         answer.type = "image/webp";
-        answer.fields.emplace_back("Content-Disposition", "attachment; filename=\"bench-session.webp\"");
-        answer.fields.emplace_back("X-File-Name", "bench-session.webp");
+        answer.fields.emplace_back("Content-Disposition", "attachment; filename=\"" + recording.fileName + "\"");
+        answer.fields.emplace_back("X-File-Name", recording.fileName);
+        answer.fields.emplace_back("X-Frames", std::to_string(recording.frames));
     };
 
     routes["GET /api/failures"] = [&session](const Request&, Answer& answer) { json(answer, session.failures()); };

@@ -144,14 +144,13 @@ void BenchSession::replay(const std::vector<RecordedStep>& steps) {
                     else if constexpr (std::is_same_v<Step, recorded::Release>) host.release();
                     else {
                         for (int cycle = 0; cycle < each.count; ++cycle) {
-                            // One at a time while a recording or the baseline needs them so.
-                            if (!afterCycle_ && baseline_) {
+                            // One at a time while the baseline needs them so.
+                            if (baseline_) {
                                 host.runCycles(each.count - cycle);
                                 break;
                             }
                             host.runCycles(1);
                             takeBaseline();
-                            if (afterCycle_) afterCycle_();
                         }
                     }
                 },
@@ -486,6 +485,10 @@ void BenchSession::takeBaseline() {
 
 std::string BenchSession::scenario() {
     std::lock_guard lock(mutex_);
+    return sessionScenario();
+}
+
+std::string BenchSession::sessionScenario() const {
     if (timeline_ && timelineAt_ > 0) {
         throw RequestError("the session runs on from step " + std::to_string(timelineAt_) + " of " + timeline_->fileName() +
                            ", which a saved session does not repeat: go to its start or close the timeline to save the session");

@@ -34,6 +34,7 @@
 #include "panel/panel_config.h"
 #include "panel/panel_drawing.h"
 #include "render/gauge_renderer.h"
+#include "render/webp_animation.h"  // kRecordedFramesPerSecond
 #include "runtime/panel_host.h"
 #include "scenario/scenario_player.h"
 #include "scenario/scenario_writing.h"
@@ -70,6 +71,9 @@ inline constexpr auto kPageSilence = std::chrono::seconds(2);
 // a cycle from then on: a person's ordinary click lasts about 0.1 s, a quick one rarely under 0.05 s
 // or a slow one over 0.3 s, so a knob turns one step a click and runs only when held on purpose.
 inline constexpr auto kRepeatDelay = std::chrono::milliseconds(400);
+// A recording holds at most ten minutes of the simulator's time: a longer session is recorded in
+// parts from the timeline.
+inline constexpr int kMostRecordedCycles = 10 * 60 * render::kRecordedFramesPerSecond;
 
 struct LogEntry {
     std::uint64_t id = 0;
@@ -193,11 +197,26 @@ public:
     std::string acceptPicture(std::size_t step);
     void setPicturesWritable(bool writable);
 
-    // The session since the panel was loaded, the timeline's steps first, replayed from the start
-    // and drawn after every update cycle as an animated WebP of the window (the main panel when
-    // empty), 18 frames a second, as `gaugehost record` writes a scenario (bench_recording.cpp).
-    // The replay ends where the session stands. Throws RequestError in builds without WebP.
-    std::string recordAnimation(const std::string& section);
+    // The record button (bench_recording.cpp): the session since the panel was loaded, or the
+    // timeline's steps `fromStep` to `toStep` (from 1; by default up to where it stands), run as a
+    // scenario through the recorder `gaugehost record` uses, so the frames are that command's. A
+    // window by its section (the main panel when neither is given) or a gauge by its alias.
+    // The run takes the session's place for as long as it lasts, at most kMostRecordedCycles;
+    // the session then runs again from where it stood, while the frames are encoded. Throws
+    // RequestError for what cannot be recorded and BusyError while a recording is made; the
+    // Windows build records nothing.
+    struct RecordRequest {
+        std::string window, gauge;
+        bool captions = false;
+        double scale = 1;
+        std::optional<std::size_t> fromStep, toStep;
+    };
+    struct Recording {
+        std::string bytes;     // animated WebP
+        std::string fileName;  // veskar-<window or gauge>-<date>-<time>.webp
+        int frames = 0;
+    };
+    Recording recordAnimation(const RecordRequest& request);
 
     // Failures (bench_failures.cpp): every key the panel's gauges list, with its name, what fails,
     // the gauges that carry it and whether it is failed; and failing or repairing one, by name or number.
@@ -222,6 +241,8 @@ private:
     // The timeline's steps up to where it stands, on the modules just loaded.
     void playTimeline();
     std::map<std::string, std::filesystem::path> offeredScenarios() const;
+    // What a scenario of the timeline (or a recording) runs with, `name` saying where it came from.
+    ScenarioOptions scenarioOptions(const std::string& name) const;
     const ImageFailure& failedPicture(std::size_t step) const;
     // `fresh`: the modules start afresh even when the steps could run on from where they stand.
     void runTimelineTo(std::size_t steps, bool fresh);
@@ -287,12 +308,14 @@ private:
     std::vector<PlayedStep> played_;  // what each step run came to
     std::size_t timelineAt_ = 0;      // the steps a reload runs again
     bool picturesWritable_ = false;
-    // Called after each update cycle of a replay while a recording is made.
-    std::function<void()> afterCycle_;
+    std::string timelineText_;  // the timeline's scenario as written
+    std::atomic<bool> recordingNow_{false};
     // What the gauges showed after the first cycle since the load: a saved session expects only
     // what differs from it.
     std::optional<ExpectationBaseline> baseline_;
     void takeBaseline();
+    // scenario(), with the session held.
+    std::string sessionScenario() const;
     std::optional<Held> held_;
     // Where the last mouse press's time went, for the page's first picture after it:
     // when the session heard it, when the next cycle ran, when the windows were drawn.

@@ -68,6 +68,21 @@ void BenchSession::openScenarioFile(const std::string& name) {
 
 void BenchSession::openTimeline(const std::string& name, std::string_view text) {
     if (text.size() > kLargestScenarioFile) throw RequestError("a scenario holds at most " + std::to_string(kLargestScenarioFile) + " bytes");
+    std::unique_ptr<ScenarioPlayer> player;
+    try {
+        player = std::make_unique<ScenarioPlayer>(text, name, scenarioOptions(name));
+    } catch (const HostError& error) {
+        throw RequestError(error.what());
+    }
+    std::lock_guard lock(mutex_);
+    timeline_ = std::move(player);
+    timelineText_ = text;
+    paused_ = true;
+    runTimelineTo(0, true);
+    log("bench", "timeline: " + name + ", " + std::to_string(timeline_->lines().size()) + " steps");
+}
+
+ScenarioOptions BenchSession::scenarioOptions(const std::string& name) const {
     ScenarioOptions options;
     const std::filesystem::path file(name);
     options.checkImage = picture_check::gaugeImageChecker();
@@ -75,17 +90,7 @@ void BenchSession::openTimeline(const std::string& name, std::string_view text) 
     options.snapshotFolder = options.scenarioFolder;
     // A failed picture's drawing and diff go to the bench's own folder, never beside the pictures.
     options.failedPictureFolder = copies_.folder() / "failed-pictures";
-    std::unique_ptr<ScenarioPlayer> player;
-    try {
-        player = std::make_unique<ScenarioPlayer>(text, name, std::move(options));
-    } catch (const HostError& error) {
-        throw RequestError(error.what());
-    }
-    std::lock_guard lock(mutex_);
-    timeline_ = std::move(player);
-    paused_ = true;
-    runTimelineTo(0, true);
-    log("bench", "timeline: " + name + ", " + std::to_string(timeline_->lines().size()) + " steps");
+    return options;
 }
 
 void BenchSession::seekTimeline(std::size_t steps) {
@@ -138,6 +143,7 @@ void BenchSession::playTimeline() {
 void BenchSession::closeTimeline() {
     std::lock_guard lock(mutex_);
     timeline_.reset();
+    timelineText_.clear();
     played_.clear();
     timelineAt_ = 0;
     changed();

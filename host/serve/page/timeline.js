@@ -24,7 +24,6 @@
         <span id="timeline-where"></span>
         <button id="timeline-close" title="leave the timeline">×</button>
       </span>
-      <button id="timeline-record" title="the session since the panel loaded (the timeline up to where it stands, then yours) as an animated picture, as gaugehost record writes it">Record</button>
     </div>
     <div id="timeline-track" class="timeline-track"></div>
     <ol id="timeline-steps" class="timeline-steps"></ol>
@@ -169,7 +168,6 @@
   $$("timeline-play").addEventListener("click", play);
   $$("timeline-scrub").addEventListener("input", (event) => { stop(); seek(Number(event.target.value)); });
   $$("timeline-close").addEventListener("click", () => { stop(); call({ action: "close" }); });
-  $$("timeline-record").addEventListener("click", () => record());
   window.addEventListener("keydown", (event) => {
     if (!timeline.name || event.target.closest("input, select, textarea")) return;
     if (event.key === ",") { stop(); seek(timeline.at - 1); }
@@ -177,30 +175,6 @@
     else if (event.key === "p") play();
     else if (event.key === "Home") { stop(); seek(0); }
   });
-
-  // The record button: the session since the panel loaded (or the timeline up to where it stands),
-  // drawn as `gaugehost record` draws it, offered as a download.
-  async function record() {
-    const button = $$("timeline-record");
-    button.disabled = true;
-    button.textContent = "Recording…";
-    try {
-      const response = await fetch("/api/record", { method: "POST" });
-      if (!response.ok) return showError(await response.text());
-      const blob = await response.blob();
-      const link = document.createElement("a");
-      link.href = URL.createObjectURL(blob);
-      link.download = (response.headers.get("X-File-Name") || "bench-session.webp");
-      link.id = "timeline-recording";
-      document.body.append(link);
-      link.click();
-      setTimeout(() => { URL.revokeObjectURL(link.href); link.remove(); }, 60000);
-      showError("");
-    } finally {
-      button.disabled = false;
-      button.textContent = "Record";
-    }
-  }
 
   fetch("/api/timeline").then((response) => response.json()).then(show);
   window.benchTimeline = { seek: (at) => { stop(); return seek(at); }, current: () => timeline };
