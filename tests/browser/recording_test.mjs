@@ -7,10 +7,9 @@
 // Environment: GAUGEHOST, PANEL_CONFIG, CHROMIUM, GAUGE_MODULE_PATH as for every bench test;
 // SCREENSHOT_PREFIX, the PNGs to write (<prefix>-1366.png, <prefix>-1920.png).
 import assert from "node:assert/strict";
-import { env, startBench, launchBrowser, gaugePoint } from "./live_bench.mjs";
+import { env, startBench, openPage, closeBrowser, gaugePoint } from "./live_bench.mjs";
 
 const { bench, url } = await startBench();
-const browser = await launchBrowser();
 
 // The download as the page offers it: the blob its link points to, decoded by Chromium.
 async function catchRecording(page) {
@@ -24,12 +23,8 @@ async function catchRecording(page) {
 }
 
 try {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1366, height: 768 });
+  const page = await openPage(url, { width: 1366, height: 768 });
   page.setDefaultTimeout(30000);
-  page.on("pageerror", (error) => { throw error; });
-  await page.goto(url);
-  await page.waitForFunction(() => Number(document.getElementById("window-Window00")?.dataset.version) >= 1);
   const post = (path) => page.evaluate(async (path) => (await fetch(path, { method: "POST" })).ok, path);
 
   // Paused and started afresh, the session has run no cycle: the button says so, not in green.
@@ -128,6 +123,6 @@ try {
   assert.ok(alone.height > gear.gaugeHeight, "the gauge, with the captions' band under it");
   console.log(`recording_test: refused with nothing run; ${recording.frames.length} frames of ${total} cycles, the click marked: passed`);
 } finally {
-  await browser.close();
+  await closeBrowser();
   bench.kill();
 }
