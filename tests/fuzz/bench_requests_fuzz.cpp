@@ -50,8 +50,10 @@ constexpr int kMostLines = 24;
 // slices between other requests, and which would only spend the fuzzer's time.
 constexpr int kMostCyclesHere = 32;
 // Inputs between two fresh starts of the session: its recording, which the recording and scenario
-// routes and the timeline replay whole, holds at most this many inputs' steps.
-constexpr int kInputsPerSession = 256;
+// routes and the timeline replay whole, holds at most this many inputs' steps. Each start costs the
+// open windows' pictures prepared again at the next drawing: every 256 inputs that took a sixth of
+// the target's time.
+constexpr int kInputsPerSession = 1024;
 
 struct Bench {
     BenchSession session{gaugehost::ModuleFolders{GAUGE_FUZZ_MODULE_DIR}, GAUGE_FUZZ_PANEL_CONFIG, true};
