@@ -72,7 +72,7 @@ TEST_P(BrokenScenario, ReportsWhereAndWhatWasExpected) {
 INSTANTIATE_TEST_SUITE_P(Files, BrokenScenario,
                          ::testing::Values("mistyped_command.scn", "unknown_token.scn", "gauge_not_created.scn",
                                            "module_not_loaded.scn", "failed_expectations.scn", "empty.scn",
-                                           "nul_byte.scn", "unbounded_numbers.scn"),
+                                           "nul_byte.scn", "unbounded_numbers.scn", "gps_size_field.scn"),
                          [](const auto& info) {
                              std::string name = info.param.substr(0, info.param.find('.'));
                              return name;
@@ -156,6 +156,22 @@ TEST(Scenario, GpsFieldsAreWrittenByName) {
     EXPECT_EQ(report.str(), "");
     EXPECT_EQ(result.passed, 1);
     EXPECT_EQ(result.failed, 0);
+}
+
+// The GPS data record's size field never says more than the record holds, however it would come to:
+// the field written, a wider field over it, or the record made shorter under it.
+TEST(Scenario, TheGpsRecordNeverSaysItHoldsMore) {
+    const std::string says = "the GPS data record's size field would say ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"gps provide 64\ngps u32 0 65", "3:1: " + says + "65 bytes, more than the 64 it holds; the gauges read as far as it says"},
+        {"gps provide 64\ngps u32 2 1", "3:1: " + says + "65536 bytes, more than the 64 it holds; the gauges read as far as it says"},
+        {"gps provide 176\ngps u32 0 176\ngps resize 64",
+         "4:1: " + says + "176 bytes, more than the 64 it holds; the gauges read as far as it says"},
+        {"gps provide 64\ngps u32 0 64\ngps resize 176\ngps u32 0 176\ngps resize 176", ""},
+    };
+    for (const auto& [lines, message] : cases) {
+        EXPECT_EQ(reportOf("load VeskarZ3V2\n" + lines + "\n"), message.empty() ? "" : "t.scn:" + message + "\n") << lines;
+    }
 }
 
 // Each line is refused where it stands before anything runs: numbers beyond their field, tolerances

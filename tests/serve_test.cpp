@@ -330,6 +330,7 @@ TEST_F(ServeTest, ValuesFromThePageAreCheckedAsTheScenarioReaderChecksThem) {
         {{{"kind", "named"}, {"name", "a b"}, {"value", "1"}}, "named variable"},
         {{{"kind", "named"}, {"name", "VC_Click"}, {"value", "nan"}}, "expected a number"},
         {{{"kind", "gps"}, {"type", "u32"}, {"offset", "510"}, {"value", "1"}}, "offset"},
+        {{{"kind", "gps"}, {"type", "u32"}, {"offset", "0"}, {"value", "513"}}, "size field would say 513 bytes"},
         {{{"kind", "file"}, {"name", "/etc/passwd"}, {"value", "1"}}, "kind"},
     };
     for (const auto& [params, message] : refused) {

@@ -8,19 +8,29 @@
 namespace gaugehost::inline base {
 namespace {
 
-std::size_t editDistance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
+// The edit distance between a and b when it is at most `most`, else more than `most`: only the band
+// of cells within `most` of the diagonal is worked out, and the rows stop once the band holds nothing
+// near enough. `row` is the caller's, kept from one candidate to the next.
+std::size_t editDistance(std::string_view a, std::string_view b, std::size_t most, std::vector<std::size_t>& row) {
+    const std::size_t beyond = most + 1;
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > most) return beyond;
+    row.resize(b.size() + 1);
     std::iota(row.begin(), row.end(), std::size_t{0});
     for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (sameLetterIgnoringCase(a[i - 1], b[j - 1]) ? 0 : 1)});
+        const std::size_t first = i > most ? i - most : 1, last = std::min(b.size(), i + most);
+        // The cell left of the band counts as beyond, as does every cell outside it.
+        std::size_t diagonal = row[first - 1];
+        row[first - 1] = first == 1 ? i : beyond;
+        std::size_t nearest = row[first - 1];
+        for (std::size_t j = first; j <= last; ++j) {
+            const std::size_t above = j < i + most ? row[j] : beyond;
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (sameLetterIgnoringCase(a[i - 1], b[j - 1]) ? 0 : 1)});
+            nearest = std::min(nearest, row[j]);
             diagonal = above;
         }
+        if (nearest > most) return beyond;
     }
-    return row[b.size()];
+    return std::min(row[b.size()], beyond);
 }
 
 }  // namespace
@@ -29,8 +39,9 @@ std::vector<std::string> nearestNames(std::string_view wanted, const std::vector
     // A third of the name may be mistyped, and two characters of any name.
     const std::size_t nearEnough = std::max<std::size_t>(2, wanted.size() / 3);
     std::vector<std::pair<std::size_t, std::string>> near;
+    std::vector<std::size_t> row;
     for (const auto& candidate : candidates) {
-        if (const std::size_t distance = editDistance(wanted, candidate); distance <= nearEnough) {
+        if (const std::size_t distance = editDistance(wanted, candidate, nearEnough, row); distance <= nearEnough) {
             near.emplace_back(distance, candidate);
         }
     }

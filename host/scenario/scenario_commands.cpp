@@ -9,6 +9,7 @@
 #include "runtime/failure_actions.h"
 #include "runtime/value_text.h"
 #include "scenario/scenario_steps.h"
+#include "scenario/scenario_writing.h"
 #include "gps_data.h"
 
 namespace gaugehost::inline scenario {
@@ -182,6 +183,10 @@ Step gps(LineReader& in, const Location&, const std::string&) {
             std::vector<std::uint8_t> old;
             if (keep && run.host.gpsRecord() != nullptr) {
                 old.assign(run.host.gpsRecord(), run.host.gpsRecord() + run.host.gpsRecordSize());
+                // The size field it keeps, in a record of the new size.
+                std::uint32_t field = 0;
+                std::memcpy(&field, run.host.gpsRecord(), sizeof field);
+                checkGpsSizeField(recorded::Gps{false, 0, static_cast<double>(field)}, run.host.gpsRecord(), static_cast<std::size_t>(size));
             }
             run.host.provideGpsRecord(static_cast<std::size_t>(size));
             if (!old.empty()) {
@@ -206,6 +211,8 @@ Step gps(LineReader& in, const Location&, const std::string&) {
                 throw HostError("the field at offset " + std::to_string(offset) + " lies beyond the " +
                                 std::to_string(run.host.gpsRecordSize()) + "-byte GPS data record");
             }
+            checkGpsSizeField(recorded::Gps{real, static_cast<std::size_t>(offset), real ? value : static_cast<double>(bits)},
+                              run.host.gpsRecord(), run.host.gpsRecordSize());
             std::memcpy(run.host.gpsRecord() + offset, real ? static_cast<const void*>(&value) : &bits, width);
         };
     }

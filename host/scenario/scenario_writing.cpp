@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -28,6 +29,30 @@ std::string roundedAngle(double angle) {
 }
 
 }  // namespace
+
+void checkGpsSizeField(const recorded::Gps& step, const std::uint8_t* record, std::size_t size) {
+    std::uint8_t bytes[sizeof(double)];
+    const std::size_t width = step.real ? sizeof(double) : sizeof(std::uint32_t);
+    if (step.real) {
+        std::memcpy(bytes, &step.value, width);
+    } else {
+        const auto bits = static_cast<std::uint32_t>(step.value);
+        std::memcpy(bytes, &bits, width);
+    }
+    // The field as it stands (a record shorter than the field reads zeros there), with the step's
+    // bytes that fall on it.
+    std::uint8_t field[sizeof(std::uint32_t)];
+    std::memcpy(field, record, sizeof field);
+    for (std::size_t i = 0; i < width; ++i) {
+        if (step.offset + i < sizeof field) field[step.offset + i] = bytes[i];
+    }
+    std::uint32_t says = 0;
+    std::memcpy(&says, field, sizeof says);
+    if (says > size) {
+        throw HostError("the GPS data record's size field would say " + std::to_string(says) + " bytes, more than the " +
+                        std::to_string(size) + " it holds; the gauges read as far as it says");
+    }
+}
 
 std::string elementExpectation(const ElementState& state, const std::string& name) {
     const std::string at = name + " " + std::to_string(state.index);

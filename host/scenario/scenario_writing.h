@@ -84,6 +84,11 @@ using RecordedStep = std::variant<recorded::SetVariable, recorded::Named, record
                                   recorded::Failure, recorded::Click, recorded::Press, recorded::Move, recorded::Release,
                                   recorded::Cycles>;
 
+// The GPS data record's leading field is its size as the simulator fills it, and the gauges read
+// as far as it says. Throws HostError when writing the step into the record (`size` bytes at
+// `record`) would make that field say more than `size`: the simulator never claims more than it holds.
+void checkGpsSizeField(const recorded::Gps& step, const std::uint8_t* record, std::size_t size);
+
 // A step as the scenario line that repeats it, a gauge called by its name in `names` (by alias)
 // where it has one.
 std::string scenarioLine(const RecordedStep& step, const std::map<std::string, std::string>& names = {});

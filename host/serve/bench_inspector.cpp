@@ -141,6 +141,7 @@ void BenchSession::setGpsField(const std::string& type, const std::string& offse
     }
     std::lock_guard lock(mutex_);
     const recorded::Gps step{width == 8, static_cast<std::size_t>(*offset), number};
+    checkGpsSizeField(step, bench_->host.gpsRecord(), kGpsRecordSize);
     applyGps(bench_->host, step);
     record(step);
     log("bench", scenarioLine(step));

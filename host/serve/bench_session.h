@@ -133,6 +133,11 @@ public:
 
     // The page's view: tick, pause and speed, windows with their versions, the log after `logAfter`.
     nlohmann::json state(std::uint64_t logAfter);
+    // The id of the log's newest entry, 0 before the first: a page that has seen it asks for the log after it.
+    std::uint64_t newestLogId() {
+        std::lock_guard lock(mutex_);
+        return nextLogId_ - 1;
+    }
     // The window's pixels as they stand; nullopt for a window the configuration does not have.
     std::optional<WindowPixels> pixels(const std::string& section);
     // The cursor and tooltip at a window point.
