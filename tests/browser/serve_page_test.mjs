@@ -146,11 +146,20 @@ try {
   await page.click("#pause");  // running again, as a user finds it
   await page.waitForFunction(() => document.getElementById("pause").textContent === "Pause");
 
-  // With the clock running a click shows by itself, and the status line says how soon.
-  const activeRunning = await active();
-  await page.mouse.click(button.x, button.y);
-  await page.waitForFunction(() => /last click shown in \d+ ms/.test(document.getElementById("status").textContent));
-  await untilChanged(25, 30, 80, 25, activeRunning);
+  // With the clock running a click shows by itself, and the status line says how soon. The page times
+  // a click whose pixels come within a second; on a machine too busy for that (the page test runs
+  // beside the sanitizers and Wine), the click still shows, and the next one is timed.
+  for (let clicks = 1; ; ++clicks) {
+    const activeRunning = await active();
+    await page.evaluate(() => { window.lastClickTimes = null; });  // this click's time, not an earlier one's
+    await page.mouse.click(button.x, button.y);
+    await untilChanged(25, 30, 80, 25, activeRunning);
+    const timed = await page.waitForFunction(() => window.lastClickTimes !== null &&
+                                                   /last click shown in \d+ ms/.test(document.getElementById("status").textContent),
+                                             { timeout: 2000 }).then(() => true, () => false);
+    if (timed) break;
+    assert.ok(clicks < 5, `none of ${clicks} clicks, each shown, was timed by the status line`);
+  }
 
   // A held knob turns the standby readout; the page shows what is held until the button is let go.
   const standbyBeforeHold = await standby();
