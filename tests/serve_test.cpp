@@ -98,12 +98,14 @@ private:
         request.body() = body;
         request.prepare_payload();
         http::write(socket, request, error);
-        if (error) return failed(target, "write", error);
+        // A server that refuses a request from its head answers and closes before the body is
+        // all written: its answer is read all the same.
+        const boost::beast::error_code writeError = error;
         boost::beast::flat_buffer buffer;
         http::response_parser<http::string_body> parser;
         parser.body_limit(std::numeric_limits<std::uint64_t>::max());
         http::read(socket, buffer, parser, error);
-        if (error) return failed(target, "read", error);
+        if (error) return failed(target, writeError ? "write" : "read", writeError ? writeError : error);
         auto response = parser.release();
         Reply reply{static_cast<int>(response.result_int()), std::move(response.body()), {}};
         for (const auto& field : response) reply.fields.insert(field.name_string(), field.value());
