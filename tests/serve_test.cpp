@@ -1151,6 +1151,22 @@ TEST_F(BenchReload, AHalfWrittenModuleFollowedByTheWholeLoadsTheWhole) {
     EXPECT_FALSE(session_->reloadChangedModules()) << "nothing since";
 }
 
+// Replayed on the rebuilt modules, the session resumes where it stood: the gauges' writes as they
+// are made again are its past, and the log says only that the panel was reloaded.
+TEST_F(BenchReload, AReplayedSessionDoesNotLogTheGaugesStartUpAgain) {
+    const auto namedLogged = [&](std::uint64_t after) {
+        const json log = session_->state(after)["log"];
+        return std::ranges::count_if(log, [](const json& entry) { return entry["kind"] == "named"; });
+    };
+    ASSERT_GT(namedLogged(0), 0) << "the gauges' writes as they were first made";
+    session_->setVariable("INDICATED_AIRSPEED", "101");
+    const auto before = lastLogId();
+    touchModule();
+    reloadFully();
+    ASSERT_FALSE(said(before).empty()) << "the panel was reloaded";
+    EXPECT_EQ(namedLogged(before), 0);
+}
+
 // `cp` over the loaded module: first a broken file, which cannot be loaded and leaves the running
 // panel as it was, then the module's own, which loads.
 TEST_F(BenchReload, AModuleCopiedOverTheLoadedOneIsLoadedOrRefusedWithTheReason) {

@@ -173,12 +173,17 @@ void BenchSession::replay(const std::vector<RecordedStep>& steps) {
 
 bool BenchSession::loadAndReplay(const std::filesystem::path& copy, const std::vector<RecordedStep>& steps, std::string& why) {
     recording_ = {};
+    // A session about to be replayed resumes: what its gauges write as they are made again is its
+    // past, as the replay's own steps are, not news for the log.
+    replaying_ = !steps.empty();
     try {
         load(copy);
     } catch (const std::exception& error) {
+        replaying_ = false;
         why = copies_.userText(copy, error.what());
         return false;
     }
+    replaying_ = false;
     if (timeline_) playTimeline();
     if (steps.empty()) {
         collectLog();  // what the gauges sent as they were made
