@@ -15,6 +15,7 @@
 
 #include "scenario/scenario.h"
 #include "serve/bench_session.h"
+#include "support/window_point.h"
 
 namespace {
 
@@ -154,26 +155,6 @@ TEST(BenchTimeline, AStepFromTheTimelineIsClickedFromAndAnExpectationShowsHeldOr
     }
 }
 
-// A window point of a gauge's background point.
-struct Place {
-    std::string section;
-    int x, y;
-};
-Place placeOf(BenchSession& session, const std::string& section, const std::string& gauge, int x, int y) {
-    const json state = session.state(0);
-    for (const auto& window : state["windows"]) {
-        if (window["section"] != section) continue;
-        for (const auto& placed : window["gauges"]) {
-            if (placed["name"] != gauge) continue;
-            const double sx = placed["width"].get<double>() / placed["gaugeWidth"].get<double>();
-            const double sy = placed["height"].get<double>() / placed["gaugeHeight"].get<double>();
-            return {section, placed["x"].get<int>() + static_cast<int>((x + 0.5) * sx), placed["y"].get<int>() + static_cast<int>((y + 0.5) * sy)};
-        }
-    }
-    ADD_FAILURE() << section << " shows no " << gauge;
-    return {};
-}
-
 TEST(BenchSavedSession, IsShortReadableAndHoldsWhenRunAgain) {
     ModuleCopy modules;
     std::string saved;
@@ -183,9 +164,9 @@ TEST(BenchSavedSession, IsShortReadableAndHoldsWhenRunAgain) {
         session.step(1);
         // The session: six clicks on four gauges, a variable set, a window opened, 300 cycles.
         const auto click = [&](const char* gauge, int x, int y) {
-            const Place at = placeOf(session, "Window00", gauge, x, y);
-            session.mouse(at.section, "press", at.x, at.y);
-            session.mouse(at.section, "release", at.x, at.y);
+            const WindowPoint at = windowPointOf(session.state(0), "Window00", gauge, x, y);
+            session.mouse(at.window, "press", at.x, at.y);
+            session.mouse(at.window, "release", at.x, at.y);
             session.step(10);
         };
         click("VeskarZ3VRadios!RadioCom1Nav1Z3V", 175, 69);

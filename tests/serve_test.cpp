@@ -36,6 +36,7 @@
 #include "serve/module_watch.h"
 #include "serve/window_frames.h"
 #include "support/bench.h"
+#include "support/window_point.h"
 
 namespace {
 
@@ -173,25 +174,8 @@ protected:
         ASSERT_EQ(post("/api/control", {{"action", "step"}, {"cycles", std::to_string(cycles)}})->status, 200);
     }
 
-    // A gauge's background point as a point of the window that shows it.
-    struct WindowPoint {
-        std::string window;
-        int x, y;
-    };
     static WindowPoint pointOf(const std::string& window, const std::string& gauge, int x, int y) {
-        const json state = get("/api/state");
-        for (const auto& each : state["windows"]) {
-            if (each["section"] != window) continue;
-            for (const auto& placed : each["gauges"]) {
-                if (placed["name"] != gauge) continue;
-                const double scaleX = placed["width"].get<double>() / placed["gaugeWidth"].get<double>();
-                const double scaleY = placed["height"].get<double>() / placed["gaugeHeight"].get<double>();
-                return {window, placed["x"].get<int>() + static_cast<int>(std::floor((x + 0.5) * scaleX)),
-                        placed["y"].get<int>() + static_cast<int>(std::floor((y + 0.5) * scaleY))};
-            }
-        }
-        ADD_FAILURE() << window << " shows no " << gauge;
-        return {};
+        return windowPointOf(get("/api/state"), window, gauge, x, y);
     }
     static void mouse(const char* action, const WindowPoint& at) {
         const auto result = post("/api/mouse", {{"window", at.window}, {"action", action}, {"x", std::to_string(at.x)}, {"y", std::to_string(at.y)}});
