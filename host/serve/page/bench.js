@@ -1,6 +1,6 @@
 "use strict";
 const $ = (id) => document.getElementById(id);
-const shown = new Map();   // section -> {window, box, canvas, context}
+const shown = new Map();   // section -> {window, box, canvas, width, height, placed}
 let page = null, state = { paused: false, speed: 1 }, editing = false;
 // The last click: when it was made (the epoch's milliseconds, as the stream's worker counts), and
 // how long until pixels it changed were shown: pixels of the drawing the bench marks as the first

@@ -14,7 +14,7 @@
 // width, height}, {kind: "clickShown", shownAt, times}, {kind: "read", id, pixels} and {kind: "watched", id, shownAt}.
 // Times are the epoch's milliseconds (the page's and the worker's clocks start at different moments).
 
-const windows = new Map();  // section -> {canvas, context, own}: own while the page's canvas has not come
+const windows = new Map();  // section -> {canvas, context}
 const now = () => performance.timeOrigin + performance.now();
 // A click is measured until its pixels show, or for kClickSeen ms: what changes later is not its doing.
 const kClickSeen = 1000;
@@ -26,7 +26,7 @@ function windowOf(section, width, height) {
   let entry = windows.get(section);
   if (!entry) {
     const canvas = new OffscreenCanvas(width, height);
-    entry = { canvas, context: canvas.getContext("2d"), own: true };
+    entry = { canvas, context: canvas.getContext("2d") };
     windows.set(section, entry);
   }
   if (entry.canvas.width !== width || entry.canvas.height !== height) {
@@ -58,8 +58,7 @@ function paint(message, bytes) {
     const length = width * height * 4;
     const fresh = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset + offset, length);
     if (!clickChanged && (clickDrawing || inClickBox(x, y, width, height))) {
-      const before = entry.context.getImageData(x, y, width, height).data;
-      clickChanged = before.some((value, i) => value !== fresh[i]);
+      clickChanged = !sameBytes(read(entry, { x, y, width, height }), fresh);
     }
     entry.context.putImageData(new ImageData(fresh, width, height), x, y);
     offset += length;
@@ -117,7 +116,7 @@ onmessage = ({ data }) => {
       data.canvas.height = previous.canvas.height;
       context.drawImage(previous.canvas, 0, 0);
     }
-    windows.set(data.section, { canvas: data.canvas, context, own: false });
+    windows.set(data.section, { canvas: data.canvas, context });
   } else if (data.kind === "press") {
     click = { at: data.at, section: data.section, box: data.box, drawnUntil: null };
   } else if (data.kind === "read") {
