@@ -73,7 +73,7 @@ RecordCommand::RecordCommand(CLI::App& app, std::filesystem::path defaultConfig)
     record_->add_option("-o,--output", output_, "the animated WebP to write")->required();
     record_->add_option("--from", from_, "record the cycles run from this line of the scenario on")->check(CLI::PositiveNumber);
     record_->add_option("--to", to_, "and up to this line")->check(CLI::PositiveNumber);
-    record_->add_option("--scale", scale_, "size of the picture, 1 as the bench draws it")->check(CLI::Range(0.1, 8.0))->capture_default_str();
+    record_->add_option("--scale", scale_, "size of the picture, 1 as the bench draws it")->check(CLI::Range(kLeastRecordingScale, kMostRecordingScale))->capture_default_str();
     // Browsers show a frame of 10 ms or less for 100 ms: at 5 times the speed a frame lasts 11 ms.
     record_->add_option("--speed", speed_, "playing speed, 1 the simulator's")->check(CLI::Range(0.05, 5.0))->capture_default_str();
     record_->add_flag("--captions", captions_, "show the scenario's last line under the picture");

@@ -20,6 +20,10 @@
 namespace gaugehost::inline render {
 
 // What is recorded and how.
+// The scales a recording is made at: from a tenth of the bench's size to eight times it.
+constexpr double kLeastRecordingScale = 0.1;
+constexpr double kMostRecordingScale = 8.0;
+
 struct RecordingChoice {
     int from = 1, to = 0;  // the scenario lines whose cycles are recorded; `to` 0: to the end
     double scale = 1;      // of the picture, 1 as the bench draws it

@@ -16,6 +16,7 @@
 #include "panel/panel_drawing.h"
 #include "render/scenario_recorder.h"
 #include "render/webp_animation.h"
+#include "scenario/scenario_writing.h"
 #include "serve/bench_session.h"
 
 namespace gaugehost::serve {
@@ -132,7 +133,9 @@ BenchSession::Recording BenchSession::recordAnimation(const RecordRequest& reque
     (void)request;
     throw RequestError("the Windows build's bench records no animated pictures: record with the build machine's gaugehost");
 #else
-    if (request.scale < 0.1 || request.scale > 8) throw RequestError("scale: expected a number from 0.1 to 8");
+    if (request.scale < kLeastRecordingScale || request.scale > kMostRecordingScale) {
+        throw RequestError("scale: expected a number from " + exactNumber(kLeastRecordingScale) + " to " + exactNumber(kMostRecordingScale));
+    }
     if (!request.window.empty() && !request.gauge.empty()) throw RequestError("record a window or a gauge, not both");
     if (recordingNow_.exchange(true)) throw BusyError("a recording is being made: ask again once its file has come");
     struct Done {
