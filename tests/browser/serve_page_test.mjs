@@ -18,6 +18,11 @@ try {
   await page.click("#pause");
   await page.waitForFunction(() => document.getElementById("pause").textContent === "Run");
 
+  // Started without a scenario folder, the timeline's list says so rather than offering nothing.
+  await page.waitForFunction(() => document.getElementById("timeline-scenarios").options.length > 0);
+  assert.deepEqual(await page.$eval("#timeline-scenarios", (list) => [list.disabled, list.options[0].textContent]),
+                   [true, "(started without --scenarios)"]);
+
   const state = await page.evaluate(async () => (await fetch("/api/state")).json());
   const main = state.windows.find((w) => w.section === "Window00");
   const fuelSelector = `#window-${state.windows.find((w) => w.ident === "40").section}`;

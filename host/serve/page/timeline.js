@@ -53,7 +53,10 @@
   function show(next) {
     timeline = next;
     const list = $$("timeline-scenarios");
-    if (list.options.length !== timeline.scenarios.length) {
+    // Filled anew when the bench offers other scenarios; a bench started without a folder says so.
+    const listed = timeline.scenarios.join("\n");
+    if (list.dataset.listed !== listed) {
+      list.dataset.listed = listed;
       list.textContent = "";
       for (const name of timeline.scenarios) list.add(new Option(name, name));
       list.disabled = timeline.scenarios.length === 0;
