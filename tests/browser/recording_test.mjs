@@ -48,9 +48,10 @@ try {
   await page.mouse.down();
   await new Promise((resolve) => setTimeout(resolve, 100));
   await page.mouse.up();
-  // The release goes over the page's stream, the step by a request of its own: the step waits
-  // until the bench has let go of the lever, as a person's next click would come long after.
-  await page.waitForFunction(async () => !(await (await fetch("/api/state")).json()).held);
+  // The press and release go over the page's stream, the step by a request of its own: the step
+  // waits until the bench has recorded the click whole, as a person's next click would come long after.
+  await page.waitForFunction(async () => /^(?:click GearPos|release)/m.test(await (await fetch("/api/scenario")).text()) &&
+                                          !(await (await fetch("/api/state")).json()).held);
   await post("/api/control?action=step&cycles=20");
   const scenario = await page.evaluate(async () => (await fetch("/api/scenario")).text());
   const cycles = [...scenario.matchAll(/^(?:cycle|hold) (\d+)/gm)].map((m) => Number(m[1]));
