@@ -31,10 +31,7 @@ using gaugehost::testing_support::frameOfCycle;
 using gaugehost::testing_support::runGaugehost;
 using json = nlohmann::json;
 
-std::filesystem::path modulePath() {
-    const char* path = std::getenv("GAUGE_MODULE_PATH");
-    return path != nullptr ? path : "";
-}
+std::filesystem::path modulePath() { return benchtest::requiredEnvironment("GAUGE_MODULE_PATH"); }
 
 std::filesystem::path folderFor(const std::string& name) {
     const auto folder = std::filesystem::path(testing::TempDir()) / ("bench_recording_" + name + "_" + std::to_string(getpid()));
@@ -70,7 +67,7 @@ bool isMark(Rgba pixel) { return pixel.r > 200 && pixel.g < 140; }
 
 class BenchRecording : public testing::Test {
 protected:
-    BenchSession session{{modulePath()}, std::filesystem::path(GAUGE_SOURCE_DIR) / "modules/panel.cfg", true};
+    BenchSession session{{modulePath()}, benchtest::sourceFile("modules/panel.cfg"), true};
     std::map<std::string, gaugehost::serve::Route> routes = gaugehost::serve::benchRoutes(session, [] {});
 
     Answer post(const std::string& target, std::string body = {}) {

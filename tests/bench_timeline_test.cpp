@@ -15,6 +15,7 @@
 
 #include "scenario/scenario.h"
 #include "serve/bench_session.h"
+#include "support/bench.h"
 #include "support/window_point.h"
 
 namespace {
@@ -22,11 +23,8 @@ namespace {
 using gaugehost::serve::BenchSession;
 using json = nlohmann::json;
 
-std::filesystem::path modulePath() {
-    const char* path = std::getenv("GAUGE_MODULE_PATH");
-    return path != nullptr ? path : "";
-}
-std::filesystem::path panelConfig() { return std::filesystem::path(GAUGE_SOURCE_DIR) / "modules/panel.cfg"; }
+std::filesystem::path modulePath() { return benchtest::requiredEnvironment("GAUGE_MODULE_PATH"); }
+std::filesystem::path panelConfig() { return benchtest::sourceFile("modules/panel.cfg"); }
 
 // A copy of the modules of the test's own, so that no other bench's reload sees it change.
 class ModuleCopy {

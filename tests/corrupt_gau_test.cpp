@@ -57,7 +57,7 @@ struct Outcome {
 // within the limit is ended and reported as a hang.
 Outcome gaugehost(const std::string& arguments, const fs::path& folder) {
     constexpr DWORD kLimitMs = 60'000;
-    const fs::path program = fs::path(GAUGEHOST_EXECUTABLE).make_preferred();
+    const fs::path program = fs::path(requiredEnvironment("GAUGEHOST_EXECUTABLE")).make_preferred();
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     const auto open = [&](const fs::path& file) {
         return CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

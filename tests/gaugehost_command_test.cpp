@@ -263,7 +263,7 @@ TEST(GaugehostRun, CountsEachFileWritesJUnitAndPutsSnapshotsInTheFolderGiven) {
 TEST(GaugehostRun, ABrokenPictureFailsWithItsDiffReportAndPage) {
     const auto folder = std::filesystem::path(testing::TempDir()) / ("gaugehost_pictures." + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
-    const auto scenario = std::filesystem::path(GAUGE_SOURCE_DIR) / "tests" / "fixtures" / "broken_picture.scn";
+    const auto scenario = benchtest::sourceFile("tests/fixtures/broken_picture.scn");
     const auto actual = folder / "broken_picture.actual.png", diff = folder / "broken_picture.diff.png";
     const Outcome outcome = runGaugehost("run --out-dir '" + folder.string() + "' --html '" + (folder / "report.html").string() +
                                       "' --junit '" + (folder / "report.xml").string() + "' '" + scenario.string() +
@@ -299,9 +299,9 @@ TEST(GaugehostRun, ABrokenPictureWithoutAnOutputFolderWritesBesideTheProgram) {
     const auto folder = std::filesystem::path(testing::TempDir()) / ("gaugehost_failed." + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    const auto fixtures = std::filesystem::path(GAUGE_SOURCE_DIR) / "tests" / "fixtures";
+    const auto fixtures = benchtest::sourceFile("tests/fixtures");
     for (const char* file : {"broken_picture.scn", "broken_picture.png"}) std::filesystem::copy_file(fixtures / file, folder / file);
-    const auto failed = std::filesystem::path(GAUGEHOST_EXECUTABLE).parent_path() / "failed-pictures";
+    const auto failed = std::filesystem::path(requiredEnvironment("GAUGEHOST_EXECUTABLE")).parent_path() / "failed-pictures";
     const auto actual = failed / "broken_picture.actual.png", diff = failed / "broken_picture.diff.png";
     std::filesystem::remove(actual);
     std::filesystem::remove(diff);
@@ -322,7 +322,7 @@ TEST(GaugehostRun, UpdateImagesWritesWhatIsMissingOrDiffers) {
     const auto folder = std::filesystem::path(testing::TempDir()) / ("gaugehost_update." + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    const auto fixtures = std::filesystem::path(GAUGE_SOURCE_DIR) / "tests" / "fixtures";
+    const auto fixtures = benchtest::sourceFile("tests/fixtures");
     std::filesystem::copy_file(fixtures / "broken_picture.scn", folder / "look.scn");
     const auto picture = folder / "broken_picture.png";
     const std::string run = "run '" + (folder / "look.scn").string() + "' --module-dir '" + requiredEnvironment("GAUGE_FIXTURE_PATH") + "'";
@@ -363,7 +363,7 @@ TEST(GaugehostPanel, CompareHoldsEveryWindowAgainstItsPicture) {
     EXPECT_EQ(outcome.status, 0) << outcome.out;
     EXPECT_TRUE(contains(outcome.out, "2 of 2 windows match")) << outcome.out;
 
-    std::filesystem::copy_file(std::filesystem::path(GAUGE_SOURCE_DIR) / "tests" / "fixtures" / "broken_picture.png", pictures / "panel-7.png",
+    std::filesystem::copy_file(benchtest::sourceFile("tests/fixtures/broken_picture.png"), pictures / "panel-7.png",
                                std::filesystem::copy_options::overwrite_existing);
     outcome = runGaugehost(compare + " --out-dir '" + (folder / "out").string() + "'");
     EXPECT_EQ(outcome.status, 1);

@@ -36,7 +36,7 @@ const std::vector<std::string> kModules = benchtest::buildModules();
 // The gauge names README's table gives for a module (its row's backticked names after the folder),
 // in the order written; empty when it has no row.
 std::vector<std::string> readmeGauges(const std::string& module) {
-    std::ifstream readme(std::filesystem::path(GAUGE_SOURCE_DIR) / "README.md");
+    std::ifstream readme(benchtest::sourceFile("README.md"));
     EXPECT_TRUE(readme.good()) << "no README.md";
     for (std::string line; std::getline(readme, line);) {
         if (!line.starts_with("| `" + module + "` |")) continue;
@@ -251,7 +251,7 @@ TEST_F(HandKeptCounts, SayTheBuildsModulesAndGauges) {
         {"docs/READ-ME-FIRST.txt", "the " + modules + " gauge modules, every gauge"},
     };
     for (const Said& each : said) {
-        std::ifstream file(std::filesystem::path(GAUGE_SOURCE_DIR) / each.file);
+        std::ifstream file(benchtest::sourceFile(each.file));
         ASSERT_TRUE(file.good()) << "no " << each.file;
         const std::string text{std::istreambuf_iterator<char>(file), {}};
         EXPECT_NE(text.find(each.text), std::string::npos) << each.file << " should say \"" << each.text << "\"";

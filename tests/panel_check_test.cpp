@@ -173,7 +173,7 @@ TEST(GaugehostCheck, AModuleTheSimulatorProvidesIsNotLookedFor) {
 }
 
 TEST(GaugehostCheck, TheAircraftsOwnConfigurationIsClean) {
-    const Outcome outcome = runGaugehost("check '" GAUGE_SOURCE_DIR "/modules/panel.cfg' --strict");
+    const Outcome outcome = runGaugehost("check '" + benchtest::sourceFile("modules/panel.cfg").string() + "' --strict");
     EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
     EXPECT_TRUE(contains(outcome.out, "no findings")) << outcome.out;
 }

@@ -199,7 +199,7 @@ bool invisible(const PlacedGauge& gauge) {
 // every gauge of every module placed; each gauge inside its window and clear of the others, but for
 // the invisible gauges that lie over art or in a corner.
 TEST(PanelConfig, ShippedAircraftPlacesEveryGaugeOfEveryModuleOnItsWindows) {
-    const PanelConfig config = readPanelConfig(std::filesystem::path(GAUGE_SOURCE_DIR) / "modules" / "panel.cfg");
+    const PanelConfig config = readPanelConfig(benchtest::sourceFile("modules/panel.cfg"));
     const gaugehost::ModuleFolders folders{requiredEnvironment("GAUGE_MODULE_PATH")};
     gaugehost::PanelHost host;
     PanelLayout layout(host, folders, config);
@@ -246,7 +246,7 @@ TEST(PanelConfig, ShippedAircraftPlacesEveryGaugeOfEveryModuleOnItsWindows) {
 // Each window the gauges address is named after its title in the aircraft's configuration: the
 // title in capitals, with '_' for each run of other characters ("COM1/NAV1" is COM1_NAV1).
 TEST(PanelConfig, WindowNamesAreTheShippedWindowsTitles) {
-    const PanelConfig config = readPanelConfig(std::filesystem::path(GAUGE_SOURCE_DIR) / "modules" / "panel.cfg");
+    const PanelConfig config = readPanelConfig(benchtest::sourceFile("modules/panel.cfg"));
     const auto nameOfTitle = [](const std::string& title) {
         std::string name;
         for (char c : title) {

@@ -325,7 +325,7 @@ TEST(ScenarioRun, SnapshotsLieBesideTheScenarioOrInTheFolderGiven) {
 // The language reference has a row for every command and every expectation of the reader's tables,
 // in the section of its kind (`expect` by its expectations): a new one is not done until it is documented.
 TEST(ScenarioLanguage, TheReferenceListsEveryCommandAndExpectation) {
-    std::ifstream file(std::filesystem::path(GAUGE_SOURCE_DIR) / "host" / "scenario-language.md");
+    std::ifstream file(benchtest::sourceFile("host/scenario-language.md"));
     ASSERT_TRUE(file.good()) << "no host/scenario-language.md";
     std::map<std::string, std::vector<std::string>> rows;  // section → its table rows
     std::string section;

@@ -125,10 +125,9 @@ private:
 // which must not reload the benches of other tests running beside it.
 const std::filesystem::path& moduleCopy() {
     static const std::filesystem::path copy = [] {
-        const char* path = std::getenv("GAUGE_MODULE_PATH");
         const auto folder = std::filesystem::temp_directory_path() / ("serve_test_modules_" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
-        std::filesystem::copy(path != nullptr ? path : "", folder, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(benchtest::requiredEnvironment("GAUGE_MODULE_PATH"), folder, std::filesystem::copy_options::recursive);
         return folder;
     }();
     return copy;
@@ -139,7 +138,7 @@ gaugehost::ModuleFolders moduleFolders() { return {moduleCopy()}; }
 class ServeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        session_ = new BenchSession(moduleFolders(), std::filesystem::path(GAUGE_SOURCE_DIR) / "modules/panel.cfg", true);
+        session_ = new BenchSession(moduleFolders(), benchtest::sourceFile("modules/panel.cfg"), true);
         server_ = new BenchServer(*session_);
         port_ = server_->bind("127.0.0.1", 0);
         thread_ = new std::thread([] { server_->run(); });
@@ -527,7 +526,7 @@ TEST_F(ServeTest, ASecondBenchOnABusyPortIsRefused) {
     } catch (const gaugehost::HostError& error) {
         EXPECT_NE(std::string(error.what()).find("port " + std::to_string(port_)), std::string::npos) << error.what();
     }
-    const std::string command = std::string(GAUGEHOST_EXECUTABLE) + " serve " + GAUGE_SOURCE_DIR + "/modules/panel.cfg --port " +
+    const std::string command = benchtest::requiredEnvironment("GAUGEHOST_EXECUTABLE") + " serve " + benchtest::sourceFile("modules/panel.cfg").string() + " --port " +
                                 std::to_string(port_) + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
@@ -753,7 +752,7 @@ TEST_F(ServeTest, SessionSavedAsScenarioReplaysWithTheSameResult) {
 
     const auto file = std::filesystem::temp_directory_path() / ("serve_test_" + std::to_string(port_) + ".scn");
     std::ofstream(file) << text;
-    const std::string command = std::string(GAUGEHOST_EXECUTABLE) + " run " + file.string() + " > " + file.string() + ".out 2>&1";
+    const std::string command = benchtest::requiredEnvironment("GAUGEHOST_EXECUTABLE") + " run " + file.string() + " > " + file.string() + ".out 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream outputFile(file.string() + ".out");
     const std::string output((std::istreambuf_iterator<char>(outputFile)), std::istreambuf_iterator<char>());
@@ -1066,17 +1065,13 @@ class BenchReload : public ::testing::Test {
 protected:
     BenchReload() : modules_("bench_reload") {
         fs::remove_all(modules_.path);
-        fs::copy(moduleCopySource(), modules_.path, fs::copy_options::recursive);
+        fs::copy(benchtest::requiredEnvironment("GAUGE_MODULE_PATH"), modules_.path, fs::copy_options::recursive);
         session_ = std::make_unique<BenchSession>(gaugehost::ModuleFolders{modules_.path},
-                                                  fs::path(GAUGE_SOURCE_DIR) / "modules/panel.cfg", true);
+                                                  benchtest::sourceFile("modules/panel.cfg"), true);
         module_ = modules_.path / ("VeskarZ3V5" + kModuleExtension);
         good_ = readBytes(module_);
     }
 
-    static fs::path moduleCopySource() {
-        const char* path = std::getenv("GAUGE_MODULE_PATH");
-        return path != nullptr ? path : "";
-    }
     // What the session said of its modules after the log entry `after`.
     std::vector<std::string> said(std::uint64_t after) {
         std::vector<std::string> texts;
@@ -1337,9 +1332,9 @@ TEST(ServeCommand, EndsOnSigtermLeavingNoCopiesAndRemovesThoseOfEndedBenches) {
     };
 
     const fs::path output = temporary.path / "output.txt";
-    const std::string command = "TMPDIR='" + temporary.path.string() + "' exec '" + GAUGEHOST_EXECUTABLE + "' --module-dir '" +
-                                std::string(std::getenv("GAUGE_MODULE_PATH")) + "' serve '" + GAUGE_SOURCE_DIR +
-                                "/modules/panel.cfg' --port 0 > '" + output.string() + "' 2>&1";
+    const std::string command = "TMPDIR='" + temporary.path.string() + "' exec '" + benchtest::requiredEnvironment("GAUGEHOST_EXECUTABLE") +
+                                "' --module-dir '" + benchtest::requiredEnvironment("GAUGE_MODULE_PATH") + "' serve '" +
+                                benchtest::sourceFile("modules/panel.cfg").string() + "' --port 0 > '" + output.string() + "' 2>&1";
     const pid_t bench = ::fork();
     if (bench == 0) {
         ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));

@@ -6,6 +6,7 @@
 #include "bench/pixman_compositor.h"
 #include "panel/panel_drawing.h"
 #include "picture_check/image_compare.h"
+#include "support/bench.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ void expectSameDrawing(const Image& ours, const Image& peer, const std::string& 
 
 TEST(PixmanPeer, ComposesEveryWindowAsTheCanvasDoes) {
     PanelHost host;
-    const PanelConfig config = readPanelConfig(GAUGE_BENCH_PANEL_CONFIG);
-    PanelLayout layout{host, {GAUGE_BENCH_MODULE_DIR}, config};
+    const PanelConfig config = readPanelConfig(benchtest::sourceFile("modules/panel.cfg"));
+    PanelLayout layout{host, {benchtest::requiredEnvironment("GAUGE_MODULE_PATH")}, config};
     ASSERT_FALSE(config.windows.empty());
     std::vector<WindowLayout> windows;
     for (const PanelWindow& window : config.windows) windows.push_back(layout.layOut(window));
@@ -51,8 +52,8 @@ TEST(PixmanPeer, ComposesEveryWindowAsTheCanvasDoes) {
 
 TEST(PixmanPeer, RedrawsTheSameDamageAfterANeedleMoved) {
     PanelHost host;
-    const PanelConfig config = readPanelConfig(GAUGE_BENCH_PANEL_CONFIG);
-    PanelLayout layout{host, {GAUGE_BENCH_MODULE_DIR}, config};
+    const PanelConfig config = readPanelConfig(benchtest::sourceFile("modules/panel.cfg"));
+    PanelLayout layout{host, {benchtest::requiredEnvironment("GAUGE_MODULE_PATH")}, config};
     const WindowLayout main = layout.layOut(config.windows.front());
     host.runCycles(1);
     const benchtest::PixmanCompositor pixman;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/build_paths.h"
 #include "render/canvas.h"
 #include "runtime/host_variables.h"
 #include "support/every_gauge.h"
@@ -25,8 +26,8 @@ namespace {
 gaugehost::PanelHost& hostWithEveryGauge() {
     static gaugehost::PanelHost* host = [] {
         auto* created = new gaugehost::PanelHost;
-        created->addModuleFolder(GAUGE_FUZZ_MODULE_DIR);
-        benchtest::createEveryGauge(*created, benchtest::moduleNames(GAUGE_MODULE_LIST));
+        created->addModuleFolder(fuzzsupport::kModuleFolder);
+        benchtest::createEveryGauge(*created, benchtest::moduleNames(fuzzsupport::kModuleList));
         return created;
     }();
     return *host;

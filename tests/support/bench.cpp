@@ -13,6 +13,10 @@ std::string requiredEnvironment(const char* name) {
     return value;
 }
 
+std::filesystem::path sourceFile(const std::string& relative) {
+    return std::filesystem::path(requiredEnvironment("GAUGE_SOURCE_DIR")) / relative;
+}
+
 BenchTest::BenchTest() { host.addModuleFolder(requiredEnvironment("GAUGE_MODULE_PATH")); }
 
 gaugehost::GaugeInstance& BenchTest::create(const std::string& module, const std::string& gauge, const std::string& alias) {

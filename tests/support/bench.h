@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace benchtest {
 
 // A setting the test run must provide; the test fails, naming it, when it is missing.
 std::string requiredEnvironment(const char* name);
+// The source tree's file at `relative` (the tree is GAUGE_SOURCE_DIR, which the test runner sets).
+std::filesystem::path sourceFile(const std::string& relative);
 
 class BenchTest : public ::testing::Test {
 protected:

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/bench.h"
+
 namespace gaugehost::testing_support {
 
 struct Outcome {
@@ -24,7 +26,7 @@ inline Outcome runGaugehost(const std::string& arguments, const std::string& env
     // Of this process alone: the native and sanitizer builds may run the same test at once.
     const auto errors = std::filesystem::path(::testing::TempDir()) / ("gaugehost." + std::to_string(getpid()) + ".err");
     const std::string command =
-        "env " + environment + " '" + std::string(GAUGEHOST_EXECUTABLE) + "' " + arguments + " 2>'" + errors.string() + "'";
+        "env " + environment + " '" + benchtest::requiredEnvironment("GAUGEHOST_EXECUTABLE") + "' " + arguments + " 2>'" + errors.string() + "'";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return outcome;
