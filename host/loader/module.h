@@ -58,7 +58,7 @@ private:
     gauge::ImportTable* importTable_ = nullptr;
     gauge::ModuleLinkage* linkage_ = nullptr;
     std::vector<gauge::GaugeHeader*> gauges_;
-    mutable std::map<std::uint32_t, std::optional<Bitmap>> pictures_;
+    mutable std::map<std::uint32_t, std::shared_ptr<const Bitmap>> pictures_;
 };
 
 }  // namespace gaugehost::loader

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "loader/bitmap.h"
@@ -38,10 +38,11 @@ public:
     void* symbol(const char* name) const;
     // The addresses the loader mapped the module's image to.
     ModuleImage image() const;
-    // The bitmap resource with this id; nullopt when the module has none. Throws HostError naming the
+    // The bitmap resource with this id; null when the module has none. Throws HostError naming the
     // module, the picture and the file when it is malformed or, in the native build, not a regular
-    // file of at most kLargestPictureFile bytes.
-    std::optional<Bitmap> picture(std::uint32_t id) const;
+    // file of at most kLargestPictureFile bytes. A picture already read for the module, while the
+    // process holds it loaded, is shared, not copied.
+    std::shared_ptr<const Bitmap> picture(std::uint32_t id) const;
     const std::filesystem::path& file() const { return file_; }
 
 private:

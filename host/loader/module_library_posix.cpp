@@ -127,7 +127,7 @@ struct ReadPicture {
     std::filesystem::path file;
     std::filesystem::file_time_type time;
     std::uintmax_t size = 0;
-    Bitmap bitmap;
+    std::shared_ptr<const Bitmap> bitmap;
 };
 std::mutex readPicturesMutex;
 std::map<std::pair<const void*, std::uint32_t>, ReadPicture> readPictures;
@@ -198,11 +198,11 @@ ModuleImage ModuleLibrary::image() const {
     return search.image;
 }
 
-std::optional<Bitmap> ModuleLibrary::picture(std::uint32_t id) const {
+std::shared_ptr<const Bitmap> ModuleLibrary::picture(std::uint32_t id) const {
     const auto folder = entryInAnyCase(file_.parent_path(), file_.stem().string() + kPictureFolderExtension);
-    if (!folder) return std::nullopt;
+    if (!folder) return nullptr;
     const auto file = entryInAnyCase(*folder, hex(id) + ".bmp");
-    if (!file) return std::nullopt;
+    if (!file) return nullptr;
     const auto stamp = stampOf(*file);
     {
         std::lock_guard lock(readPicturesMutex);
@@ -216,9 +216,9 @@ std::optional<Bitmap> ModuleLibrary::picture(std::uint32_t id) const {
         return HostError("module " + file_.stem().string() + " picture " + hex(id) + " (" + file->string() + "): " + why);
     };
     const auto bytes = readRegularFile(*file, kLargestPictureFile, "picture", refuse);
-    Bitmap bitmap;
+    std::shared_ptr<const Bitmap> bitmap;
     try {
-        bitmap = decodeBmpFile(bytes);
+        bitmap = std::make_shared<const Bitmap>(decodeBmpFile(bytes));
     } catch (const HostError& malformed) {
         throw refuse(malformed.what());
     }

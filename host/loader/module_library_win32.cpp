@@ -72,10 +72,10 @@ ModuleImage ModuleLibrary::image() const {
     return {.begin = base, .end = base + nt->OptionalHeader.SizeOfImage};
 }
 
-std::optional<Bitmap> ModuleLibrary::picture(std::uint32_t id) const {
+std::shared_ptr<const Bitmap> ModuleLibrary::picture(std::uint32_t id) const {
     const auto module = static_cast<HMODULE>(handle_);
     HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
-    if (resource == nullptr) return std::nullopt;
+    if (resource == nullptr) return nullptr;
     HGLOBAL loaded = LoadResource(module, resource);
     const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
     const auto refuse = [&](const std::string& why) {
@@ -84,7 +84,7 @@ std::optional<Bitmap> ModuleLibrary::picture(std::uint32_t id) const {
     };
     if (data == nullptr) throw refuse("cannot be read");
     try {
-        return decodeDib({static_cast<const std::uint8_t*>(data), SizeofResource(module, resource)});
+        return std::make_shared<const Bitmap>(decodeDib({static_cast<const std::uint8_t*>(data), SizeofResource(module, resource)}));
     } catch (const HostError& malformed) {
         throw refuse(malformed.what());
     }

@@ -158,7 +158,7 @@ gauge::GaugeHeader* Module::gauge(const std::string& name) const {
 bool Module::hasPicture(std::uint32_t id) const {
     auto it = pictures_.find(id);
     if (it == pictures_.end()) it = pictures_.emplace(id, library_->picture(id)).first;
-    return it->second.has_value();
+    return it->second != nullptr;
 }
 
 const Bitmap& Module::picture(std::uint32_t id) const {
