@@ -383,10 +383,13 @@ const StepReader kExpectations[] = {
 std::span<const StepReader> expectations() { return kExpectations; }
 
 Step readExpectation(LineReader& in, const Location&, const std::string&) {
+    // The table's words, listed once, not again for every expectation read.
+    static const std::string kWords = wordsOf(expectations());
+    static const std::string kWhatToExpect = "what to expect (one of " + kWords + ")";
     const Location at = in.here();
-    const std::string what = in.word("what to expect (one of " + wordsOf(expectations()) + ")");
+    const std::string what = in.word(kWhatToExpect);
     if (const StepReader* reader = readerFor(expectations(), what)) return reader->read(in, at, what);
-    in.failAt({what, at.column, false}, "unknown expectation \"" + what + "\"; expected one of " + wordsOf(expectations()));
+    in.failAt({what, at.column, false}, "unknown expectation \"" + what + "\"; expected one of " + kWords);
 }
 
 }  // namespace gaugehost::scenario
