@@ -13,8 +13,6 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "base/nearest_names.h"
@@ -53,14 +51,7 @@ int proportional(int width, int pictureHeight, int pictureWidth) {
 
 
 Bitmap readBitmapFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::file_size(file, error) > kLargestBitmapFile) {
-        throw HostError("larger than " + std::to_string(kLargestBitmapFile >> 20) + " MB");
-    }
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (!in && !in.eof()) throw HostError("cannot be read");
-    return decodeBmpFile(bytes);
+    return decodeBmpFile(readRegularFile(file, kLargestBitmapFile, "panel background", [](const std::string& why) { return HostError(why); }));
 }
 
 // Pure black is where the panel shows what lies behind it, as in every gauge picture.
