@@ -641,28 +641,30 @@ TEST_F(ServeTest, ClickOnTheComTransferButtonSwapsTheFrequencies) {
     EXPECT_EQ(variable("COM1_STANDBY_FREQUENCY"), active);
 }
 
-// A press on an area that repeats is one click when let go before the repeat delay, and repeats once
-// a cycle when held past it; each is recorded as what it was.
-TEST_F(ServeTest, AShortPressOnARepeatingAreaIsOneClickAndALongOneRepeats) {
+// A press on an area that repeats is one click however long the bench takes between its press and
+// release, and runs once a cycle from the "hold" that says it was held past the repeat delay; each is
+// recorded as what it was.
+TEST_F(ServeTest, APressOnARepeatingAreaIsOneClickUntilHeld) {
     // COM whole megahertz up, under the COM standby window.
     const auto knob = pointOf("Window00", kComRadio, 110 + 25, 60 + 10);
     const json hover = get("/api/hover?window=Window00&x=" + std::to_string(knob.x) + "&y=" + std::to_string(knob.y));
     ASSERT_TRUE(hover.contains("tooltip")) << hover.dump();
     EXPECT_EQ(hover["tooltip"]["name"], "COM1_TUNING") << "the tooltip by its name";
     const struct {
-        std::chrono::milliseconds held;
+        bool held;
         std::size_t keys;
         const char* recorded;
     } presses[] = {
-        {std::chrono::milliseconds(0), 1, "\nclick RadioCom1Nav1Z3V.Window00 135 69\ncycle 5\n"},
-        {gaugehost::serve::kRepeatDelay + std::chrono::milliseconds(50), 5,
-         "\nclick RadioCom1Nav1Z3V.Window00 135 69\ncycle 1\npress RadioCom1Nav1Z3V.Window00 135 69\nhold 3\nrelease\ncycle 1\n"},
+        {false, 1, "\nclick RadioCom1Nav1Z3V.Window00 135 69\ncycle 5\n"},
+        {true, 6, "\nclick RadioCom1Nav1Z3V.Window00 135 69\npress RadioCom1Nav1Z3V.Window00 135 69\nhold 4\nrelease\ncycle 1\n"},
     };
     for (const auto& press : presses) {
-        SCOPED_TRACE(press.held.count());
+        SCOPED_TRACE(press.held);
         const auto before = lastLogId();
         mouse("press", knob);
-        std::this_thread::sleep_for(press.held);
+        // Longer than the repeat delay: the bench's clock does not make a hold of a slow release.
+        std::this_thread::sleep_for(gaugehost::serve::kRepeatDelay + std::chrono::milliseconds(50));
+        if (press.held) mouse("hold", knob);
         step(4);
         mouse("release", knob);
         step(1);
@@ -736,7 +738,7 @@ TEST_F(ServeTest, FailuresAreListedToggledLoggedAndSaved) {
 // A knob held for thousands of cycles is saved as one `hold` line and one run of key events.
 TEST_F(ServeTest, SessionSavedAsScenarioReplaysWithTheSameResult) {
     mouse("press", pointOf("Window00", kComRadio, 110 + 65, 60 + 10));  // COM fraction up, held
-    std::this_thread::sleep_for(gaugehost::serve::kRepeatDelay + std::chrono::milliseconds(50));
+    mouse("hold", pointOf("Window00", kComRadio, 110 + 65, 60 + 10));
     step(3000);
     mouse("release", pointOf("Window00", kComRadio, 110 + 65, 60 + 10));
     step(7);
@@ -745,8 +747,8 @@ TEST_F(ServeTest, SessionSavedAsScenarioReplaysWithTheSameResult) {
     EXPECT_NE(saved->get_header_value("Content-Disposition").find("attachment"), std::string::npos);
     const std::string& text = saved->body;
     for (const char* line : {"model on\n", "gauge RadioCom1Nav1Z3V.Window00 = VeskarZ3VRadios!RadioCom1Nav1Z3V\n",
-                             "click RadioCom1Nav1Z3V.Window00 175 69\ncycle 1\npress RadioCom1Nav1Z3V.Window00 175 69\n", "\nhold 2999\nrelease\ncycle 7\n",
-                             "expect keys =", "(0) x 3001", "expect text RadioCom1Nav1Z3V.Window00 ", "expect open-windows = 0 "}) {
+                             "click RadioCom1Nav1Z3V.Window00 175 69\npress RadioCom1Nav1Z3V.Window00 175 69\n", "\nhold 3000\nrelease\ncycle 7\n",
+                             "expect keys =", "(0) x 3002", "expect text RadioCom1Nav1Z3V.Window00 ", "expect open-windows = 0 "}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     }
 
@@ -856,7 +858,8 @@ TEST_F(ServeTest, AHoldEndsWhenThePageThatStartedItGoesAway) {
         const auto before = lastLogId();
         ASSERT_EQ(post("/api/mouse", {{"window", knob.window}, {"action", "press"}, {"x", std::to_string(knob.x)},
                                       {"y", std::to_string(knob.y)}, {"page", std::to_string(page)}})->status, 200);
-        std::this_thread::sleep_for(gaugehost::serve::kRepeatDelay + std::chrono::milliseconds(50));  // held, not clicked
+        ASSERT_EQ(post("/api/mouse", {{"window", knob.window}, {"action", "hold"}, {"x", std::to_string(knob.x)},
+                                      {"y", std::to_string(knob.y)}, {"page", std::to_string(page)}})->status, 200);
         step(2);
         EXPECT_GE(logged("key", before).size(), 2u) << "held while its page is there";
         gone = lastLogId();

@@ -190,11 +190,13 @@ void BenchSession::gaugeMouse(const std::string& alias, const std::string& actio
         if (!pressOn(PlacedAt{&placed, x, y}, page)) return;
     } else if (action == "move") {
         if (!held_ || held_->at.placed != &placed || !moveHeldTo(x, y)) return;
+    } else if (action == "hold") {
+        if (!held_ || held_->at.placed != &placed || !holdOn(page)) return;
     } else if (action == "release") {
         if (!held_) return;
         releaseHold("");
     } else {
-        throw RequestError("expected press, move or release, found \"" + action.substr(0, kLongestAlias) + "\"");
+        throw RequestError("expected press, hold, move or release, found \"" + action.substr(0, kLongestAlias) + "\"");
     }
     mouseDone(action == "press");
 }

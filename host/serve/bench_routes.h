@@ -41,7 +41,7 @@ void text(Answer& answer, unsigned status, std::string body);
 // Every route, by "METHOD /path"; `tickNow` runs the clock's next tick at once.
 std::map<std::string, Route> benchRoutes(BenchSession& session, std::function<void()> tickNow);
 
-// Follows what page `page` sent on its stream: {"mouse":"press|move|release","window":…,"x":…,"y":…}
+// Follows what page `page` sent on its stream: {"mouse":"press|hold|move|release","window":…,"x":…,"y":…}
 // or {"alive":true}. Throws RequestError for a message the bench cannot follow.
 void followPageMessage(BenchSession& session, std::uint64_t page, std::string_view text, const std::function<void()>& tickNow);
 

@@ -126,7 +126,7 @@ public:
                 std::erase_if(streams, [](const auto& stream) { return stream.expired(); });
                 streams.push_back(self);
             }
-            self->messages_.push_back({false, nlohmann::json{{"kind", "hello"}, {"page", *self->page_}}.dump()});
+            self->messages_.push_back({false, nlohmann::json{{"kind", "hello"}, {"page", *self->page_}, {"repeatDelay", kRepeatDelay.count()}}.dump()});
             self->news_ = true;
             self->read();
             self->write();

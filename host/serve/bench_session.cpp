@@ -301,13 +301,6 @@ void BenchSession::runCycle() {
     takeBaseline();
     if (clickTimes_ && !clickTimes_->cycled) clickTimes_->cycled = std::chrono::steady_clock::now();
     recording_.addCycle(held);
-    // A click held past the delay starts to repeat: pressed again after this cycle, held through the next.
-    if (held_ && held_->repeatFrom && std::chrono::steady_clock::now() >= *held_->repeatFrom) {
-        held_->repeatFrom.reset();
-        auto& gauge = const_cast<GaugeInstance&>(*held_->at.placed->gauge);
-        host.press(gauge, held_->at.x, held_->at.y);
-        record(recorded::Press{gauge.alias(), held_->at.x, held_->at.y});
-    }
     collectLog();
 }
 
@@ -414,11 +407,13 @@ void BenchSession::mouse(const std::string& section, const std::string& action, 
         if (!moveHeldTo(toGauge(x, placed.x, placed.width, placed.gauge->width()), toGauge(y, placed.y, placed.height, placed.gauge->height()))) {
             return;
         }
+    } else if (action == "hold") {
+        if (!holdOn(page)) return;
     } else if (action == "release") {
         if (!held_) return;
         releaseHold("");
     } else {
-        throw RequestError("expected press, move or release, found \"" + action.substr(0, kLongestName) + "\"");
+        throw RequestError("expected press, hold, move or release, found \"" + action.substr(0, kLongestName) + "\"");
     }
     mouseDone(action == "press");
 }
@@ -430,17 +425,27 @@ bool BenchSession::pressOn(const std::optional<PlacedAt>& at, std::optional<std:
     if (!at) return false;
     PanelHost& host = bench_->host;
     auto& gauge = const_cast<GaugeInstance&>(*at->placed->gauge);
-    held_ = Held{*at, page, std::nullopt};
+    held_ = Held{*at, page, false};
     host.press(gauge, at->x, at->y);
     if (repeats(gauge, at->x, at->y)) {
-        // One click until it has been held kRepeatDelay: the button is let go at once, so that
-        // no cycle repeats it meanwhile.
+        // One click until whoever holds the button says it is held: the button is let go at once,
+        // so that no cycle repeats it meanwhile.
         host.release();
-        held_->repeatFrom = std::chrono::steady_clock::now() + kRepeatDelay;
+        held_->stillAClick = true;
         record(recorded::Click{gauge.alias(), at->x, at->y});
     } else {
         record(recorded::Press{gauge.alias(), at->x, at->y});
     }
+    return true;
+}
+
+bool BenchSession::holdOn(std::optional<std::uint64_t> page) {
+    if (!held_ || !held_->stillAClick || held_->page != page) return false;
+    // Pressed again now, and repeated once a cycle from the next on while held.
+    held_->stillAClick = false;
+    auto& gauge = const_cast<GaugeInstance&>(*held_->at.placed->gauge);
+    bench_->host.press(gauge, held_->at.x, held_->at.y);
+    record(recorded::Press{gauge.alias(), held_->at.x, held_->at.y});
     return true;
 }
 
@@ -475,7 +480,7 @@ nlohmann::json BenchSession::hover(const std::string& section, int x, int y) {
 // A press still a click was recorded as one and its button let go already.
 void BenchSession::releaseHold(const std::string& why) {
     PanelHost& host = bench_->host;
-    const bool clicked = held_ && held_->repeatFrom;
+    const bool clicked = held_ && held_->stillAClick;
     held_.reset();
     if (host.buttonHeld()) host.release();
     if (!clicked) record(recorded::Release{});

@@ -67,9 +67,11 @@ inline constexpr std::size_t kMostPages = 4;
 // A long step runs in slices of this many cycles, and every other request is answered between two.
 inline constexpr int kCyclesPerSlice = 256;
 inline constexpr auto kPageSilence = std::chrono::seconds(2);
-// A press on an area that repeats is one click until it has been held this long, and repeats once
-// a cycle from then on: a person's ordinary click lasts about 0.1 s, a quick one rarely under 0.05 s
-// or a slow one over 0.3 s, so a knob turns one step a click and runs only when held on purpose.
+// A press on an area that repeats is one click until the page says it has been held this long, by
+// its own clock, and repeats once a cycle from then on: a person's ordinary click lasts about 0.1 s,
+// a quick one rarely under 0.05 s or a slow one over 0.3 s, so a knob turns one step a click and
+// runs only when held on purpose. The page tells, not the bench: a busy machine delays the page's
+// messages unevenly, and the bench's own clock would take a slow click's late release for a hold.
 inline constexpr auto kRepeatDelay = std::chrono::milliseconds(400);
 // A recording holds at most ten minutes of the simulator's time: a longer session is recorded in
 // parts from the timeline.
@@ -142,9 +144,10 @@ public:
     std::optional<WindowPixels> pixels(const std::string& section);
     // The cursor and tooltip at a window point.
     nlohmann::json hover(const std::string& section, int x, int y);
-    // "press", "move" or "release" at a window point of an open window; `page` is the page whose
-    // stream the press lasts no longer than.
-    // A press on an area that repeats released before kRepeatDelay is one click, recorded as such.
+    // "press", "hold", "move" or "release" at a window point of an open window; `page` is the page
+    // whose stream the press lasts no longer than. A press on an area that repeats is one click,
+    // recorded as such, until the one who pressed it (the same `page`) says "hold": it is pressed
+    // again then and repeats once a cycle until released. "hold" on anything else does nothing.
     void mouse(const std::string& section, const std::string& action, int x, int y, std::optional<std::uint64_t> page = {});
     void pause(bool paused);
     void setSpeed(int cyclesPerTick);
@@ -175,7 +178,7 @@ public:
     // The gauge drawn alone at its background size, with the count of changes it was drawn at;
     // nullopt when nothing changed since `since`.
     std::optional<WindowPixels> gaugePixels(const std::string& alias, std::optional<std::uint64_t> since);
-    // "press", "move" or "release" at a background point of the gauge, as on its window, but open or not.
+    // "press", "hold", "move" or "release" at a background point of the gauge, as on its window, but open or not.
     void gaugeMouse(const std::string& alias, const std::string& action, int x, int y, std::optional<std::uint64_t> page = {});
 
     // The timeline (bench_timeline.cpp): a scenario played on the panel a step at a time, its
@@ -238,8 +241,8 @@ private:
     struct Held {
         PlacedAt at;
         std::optional<std::uint64_t> page;
-        // On an area that repeats, while the press is still a click: when it starts to repeat.
-        std::optional<std::chrono::steady_clock::time_point> repeatFrom;
+        // On an area that repeats, until "hold": the press is still a click, its button let go.
+        bool stillAClick = false;
     };
 
     void load(const std::filesystem::path& modules);
@@ -270,6 +273,8 @@ private:
     // there is no gauge there), the held button moved (false when it did not move), and after
     // either, what the gauges did collected.
     bool pressOn(const std::optional<PlacedAt>& at, std::optional<std::uint64_t> page);
+    // The click held on a repeating area, by `page`, starts to repeat; false if there is none.
+    bool holdOn(std::optional<std::uint64_t> page);
     bool moveHeldTo(int x, int y);
     void mouseDone(bool pressed);
     void runCycle();

@@ -162,6 +162,27 @@ try {
   const areas = await page.$$eval("#gauge-area-list li", (items) => items.map((item) => item.textContent));
   assert.ok(areas.some((text) => text.includes("key COM1_WHOLE_MHZ_UP")), "the areas say the key events they send");
   assert.equal(await page.$$eval("#gauge-area-boxes div", (boxes) => boxes.length), areas.length, "each area drawn over the gauge");
+  // A knob on the large view as on the panel: a person's click is one step, and a hold past the delay
+  // (timed by the page) presses it again then; the clock is paused, so no cycle repeats it after.
+  const knobSteps = async (milliseconds) => {
+    const stateNow = (after) => page.evaluate(async (after) => (await fetch("/api/state?log=" + after)).json(), after);
+    const log = (await stateNow(0)).log;
+    const after = log.length ? log[log.length - 1].id : 0;
+    await page.mouse.move(...Object.values(await onBench(110 + 25, 60 + 10)));
+    await page.mouse.down();
+    await sleep(milliseconds);
+    await page.mouse.up();
+    let now = await stateNow(after);
+    for (let look = 0; look < 100 && now.held; ++look) {
+      await sleep(50);
+      now = await stateNow(after);
+    }
+    assert.ok(!now.held, "the release reached the bench");
+    return now.log.filter((entry) => entry.kind === "key" && entry.text.startsWith("COM1_WHOLE_MHZ_UP"))
+                  .reduce((sum, entry) => sum + Number((/ x (\d+)$/.exec(entry.text) || [0, 1])[1]), 0);
+  };
+  assert.equal(await knobSteps(120), 1, "a click of 0.12 s on the large view's knob is one step");
+  assert.equal(await knobSteps(800), 2, "a hold of 0.8 s presses the knob again");
 
   // A picture of the bench for README.
   const altimeter = main.gauges.find((g) => g.name === "VeskarZ3VM!Altimetro");

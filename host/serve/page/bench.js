@@ -2,6 +2,9 @@
 const $ = (id) => document.getElementById(id);
 const shown = new Map();   // section -> {window, box, canvas, width, height, placed}
 let page = null, state = { paused: false, speed: 1 }, editing = false;
+// How long a press on a knob is held, by this page's clock, before the bench is told to run it (ms):
+// the bench says so in its hello. Until then a press is a click.
+let repeatDelay = null;
 // The last click: when it was made (the epoch's milliseconds, as the stream's worker counts), and
 // how long until pixels it changed were shown: pixels of the drawing the bench marks as the first
 // after the click's cycle (in any window, a window it opened included), or pixels of the clicked
@@ -65,7 +68,7 @@ window.benchPixels = (section, x, y, width, height) => askWorker({ kind: "read",
 window.benchPixelsChange = (section, x, y, width, height) => askWorker({ kind: "watch", section, x, y, width, height });
 
 function receive(message) {
-  if (message.kind === "hello") { page = message.page; showError(""); }
+  if (message.kind === "hello") { page = message.page; repeatDelay = message.repeatDelay; showError(""); }
   else if (message.kind === "layout") showLayout(message.windows);
   else if (message.kind === "state") showState(message);
   else if (message.kind === "error") showError(message.text);
@@ -118,6 +121,13 @@ const postMouse = (params) => {
   return mouseQueue;
 };
 
+// A press still held `repeatDelay` later, by this page's clock, is a hold: the bench is told so in
+// the mouse's order, after the press and before the release, and runs a knob from then on. A click
+// is thus judged where the hand is, however late its messages reach a busy bench.
+const holdLater = (pressed, send) => {
+  if (repeatDelay !== null) setTimeout(() => { if (pressed()) send(); }, repeatDelay);
+};
+
 let moving = false, hovering = false, pressedOn = null;
 function attachMouse(canvas, section) {
   canvas.addEventListener("mousedown", (event) => {
@@ -125,7 +135,8 @@ function attachMouse(canvas, section) {
     event.preventDefault();
     // With Alt or Shift held, the gauge under the pointer opens on its own bench (gauge_bench.js).
     if (event.altKey || event.shiftKey) { openGaugeAt(section, pointOf(canvas, event)); return; }
-    pressedOn = { canvas, section };
+    const pressed = { canvas, section };
+    pressedOn = pressed;
     clickAt = performance.timeOrigin + performance.now();
     // The box of the gauge pressed, topmost first, in window pixels.
     const point = pointOf(canvas, event);
@@ -135,6 +146,7 @@ function attachMouse(canvas, section) {
     const params = { window: section, action: "press", ...point };
     if (page !== null) params.page = page;
     postMouse(params);
+    holdLater(() => pressedOn === pressed, () => postMouse({ ...params, action: "hold" }));
   });
   canvas.addEventListener("mousemove", async (event) => {
     const point = pointOf(canvas, event);

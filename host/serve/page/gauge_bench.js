@@ -9,7 +9,7 @@
 let benchGauge = null;   // the alias of the gauge on the bench
 let benchDetail = null;  // what the bench last said of it
 let benchPicture = null; // the change count its picture was drawn at
-let benchHeld = false;
+let benchHeld = false, benchPresses = 0;  // the button held on the large view; presses made there
 let benchMouse = Promise.resolve();
 
 // ---- Choosing a gauge: the menu of every gauge of the panel, window by window. ----
@@ -279,8 +279,11 @@ function gaugeMouse(action, point) {
 $("gauge-canvas").addEventListener("mousedown", (event) => {
   if (event.button !== 0 || benchGauge === null) return;
   event.preventDefault();
+  const pressed = ++benchPresses;
   benchHeld = true;
-  gaugeMouse("press", gaugePoint(event));
+  const point = gaugePoint(event);
+  gaugeMouse("press", point);
+  holdLater(() => benchHeld && benchPresses === pressed, () => gaugeMouse("hold", point));
 });
 $("gauge-canvas").addEventListener("mousemove", (event) => {
   const point = gaugePoint(event);
