@@ -78,9 +78,11 @@ release: win32
 
 # The Windows and fuzz builds wait for the native one (its picture generators); the rest runs side by
 # side, each stage's output kept together.
+# A failed run ends with each failed test and what its output says of the failure (tools/failed-tests.sh).
 test:
-	@mkdir -p build && rm -f $(STAGE_TIMES)
+	@mkdir -p build && rm -f $(STAGE_TIMES) && touch build/test-started
 	@start=$$(date +%s); $(MAKE) --no-print-directory -j4 --output-sync=recurse test-stages; status=$$?; \
+	  [ $$status -eq 0 ] || tools/failed-tests.sh build/test-started $(addprefix build/,$(PRESETS)); \
 	  echo "== make test: time each stage took"; cat $(STAGE_TIMES); \
 	  echo "$$(( $$(date +%s) - start )) s  in all ($$(nproc) cores, load average at the end: $$(cut -d' ' -f1-3 /proc/loadavg))"; \
 	  exit $$status
