@@ -1321,10 +1321,9 @@ TEST_F(BenchReload, WhatIsNotAFileFailsTheReloadByNameAndLeavesThePanelRunning) 
 // bench that starts removes the copies of benches that no longer run.
 TEST(ServeCommand, EndsOnSigtermLeavingNoCopiesAndRemovesThoseOfEndedBenches) {
     ScratchFolder temporary("serve_signal");
-    // The copies of a bench whose process has ended.
-    const pid_t ended = ::fork();
-    if (ended == 0) ::_exit(0);
-    ::waitpid(ended, nullptr, 0);
+    // The copies of a bench whose process has ended: a process number past the largest the system
+    // gives, which no process can have (an ended child's number may be given again meanwhile).
+    const long ended = std::stol(readBytes("/proc/sys/kernel/pid_max")) + 1;
     const fs::path stale = temporary.path / ("gaugehost-serve-" + std::to_string(ended) + "-1");
     fs::create_directories(stale / "1");
     writeBytes(stale / "1" / ("VeskarZ3V5" + kModuleExtension), "a copy");
