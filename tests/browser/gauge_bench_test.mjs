@@ -14,7 +14,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
-import { env, startBench, openPage, lastPage, closeBrowser } from "./live_bench.mjs";
+import { env, startBench, openPage, lastPage, closeBrowser, pressFor } from "./live_bench.mjs";
 
 // What each gauge's elements bind, as `gaugehost list --json` lists them.
 const listed = new Map();
@@ -168,21 +168,22 @@ try {
     const stateNow = (after) => page.evaluate(async (after) => (await fetch("/api/state?log=" + after)).json(), after);
     const log = (await stateNow(0)).log;
     const after = log.length ? log[log.length - 1].id : 0;
-    await page.mouse.move(...Object.values(await onBench(110 + 25, 60 + 10)));
-    await page.mouse.down();
-    await sleep(milliseconds);
-    await page.mouse.up();
+    const held = await pressFor(page, await onBench(110 + 25, 60 + 10), milliseconds);
     let now = await stateNow(after);
     for (let look = 0; look < 100 && now.held; ++look) {
       await sleep(50);
       now = await stateNow(after);
     }
     assert.ok(!now.held, "the release reached the bench");
-    return now.log.filter((entry) => entry.kind === "key" && entry.text.startsWith("COM1_WHOLE_MHZ_UP"))
-                  .reduce((sum, entry) => sum + Number((/ x (\d+)$/.exec(entry.text) || [0, 1])[1]), 0);
+    return { held, steps: now.log.filter((entry) => entry.kind === "key" && entry.text.startsWith("COM1_WHOLE_MHZ_UP"))
+                                 .reduce((sum, entry) => sum + Number((/ x (\d+)$/.exec(entry.text) || [0, 1])[1]), 0) };
   };
-  assert.equal(await knobSteps(120), 1, "a click of 0.12 s on the large view's knob is one step");
-  assert.equal(await knobSteps(800), 2, "a hold of 0.8 s presses the knob again");
+  // A click of 0.12 s, made again should a loaded machine stretch it to 0.3 s as the page sees it.
+  let knobClick;
+  for (let tries = 0; tries < 3 && !(knobClick && knobClick.held < 300); ++tries) knobClick = await knobSteps(120);
+  assert.ok(knobClick.held < 300, `the page saw each click held for 0.3 s or more (${Math.round(knobClick.held)} ms last)`);
+  assert.equal(knobClick.steps, 1, `a click of ${Math.round(knobClick.held)} ms on the large view's knob is one step`);
+  assert.equal((await knobSteps(800)).steps, 2, "a hold of 0.8 s presses the knob again");
 
   // A picture of the bench for README.
   const altimeter = main.gauges.find((g) => g.name === "VeskarZ3VM!Altimetro");

@@ -91,3 +91,19 @@ export function watchPixels(page, placed, x, y, width, height) {
                                                     Math.ceil(width * sx), Math.ceil(height * sy));
   }, placed, x, y, width, height);
 }
+
+// A press held `milliseconds` at the point, pressed and released as a person does; resolves with
+// how long the page saw the button down, by its events' own times: a loaded machine may stretch a
+// press past what was asked, and a test of a click then has no click to judge.
+export async function pressFor(page, point, milliseconds) {
+  await page.evaluate(() => {
+    window.seenPress = {};
+    addEventListener("mousedown", (event) => { window.seenPress.down = event.timeStamp; }, { capture: true, once: true });
+    addEventListener("mouseup", (event) => { window.seenPress.up = event.timeStamp; }, { capture: true, once: true });
+  });
+  await page.mouse.move(point.x, point.y);
+  await page.mouse.down();
+  await new Promise((resolve) => setTimeout(resolve, milliseconds));
+  await page.mouse.up();
+  return page.evaluate(() => window.seenPress.up - window.seenPress.down);
+}
