@@ -26,6 +26,7 @@
 #include "render/png_file.h"
 #include "runtime/value_text.h"
 #include "serve/bench_session.h"
+#include "support/build_paths.h"
 #include "support/every_gauge.h"
 
 namespace {
@@ -34,8 +35,8 @@ constexpr int kCyclesPerHour = 18 * 3600;
 
 std::unique_ptr<gaugehost::PanelHost> hostWithEveryGauge() {
     auto host = std::make_unique<gaugehost::PanelHost>();
-    host->addModuleFolder(GAUGE_BENCH_MODULE_DIR);
-    benchtest::createEveryGauge(*host, benchtest::moduleNames(GAUGE_MODULE_LIST));
+    host->addModuleFolder(benchtest::kModuleFolder);
+    benchtest::createEveryGauge(*host, benchtest::moduleNames(benchtest::kModuleList));
     return host;
 }
 
@@ -56,8 +57,8 @@ BENCHMARK(OneHourFlight)->Unit(benchmark::kMillisecond)->Iterations(3);
 // canvas that has drawn it once.
 struct MainPanel {
     gaugehost::PanelHost host;
-    gaugehost::panel::PanelConfig config = gaugehost::panel::readPanelConfig(GAUGE_BENCH_PANEL_CONFIG);
-    gaugehost::panel::PanelLayout layout{host, {GAUGE_BENCH_MODULE_DIR}, config};
+    gaugehost::panel::PanelConfig config = gaugehost::panel::readPanelConfig(benchtest::kPanelConfig);
+    gaugehost::panel::PanelLayout layout{host, {benchtest::kModuleFolder}, config};
     gaugehost::panel::WindowLayout window = layout.layOut(config.windows.front());
     gaugehost::render::GaugeRenderer renderer;
     gaugehost::render::PictureStore pictures;
@@ -202,8 +203,8 @@ void EveryWindowToPng(benchmark::State& state) {
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
         gaugehost::PanelHost host;
-        const auto config = gaugehost::panel::readPanelConfig(GAUGE_BENCH_PANEL_CONFIG);
-        gaugehost::panel::PanelLayout layout{host, {GAUGE_BENCH_MODULE_DIR}, config};
+        const auto config = gaugehost::panel::readPanelConfig(benchtest::kPanelConfig);
+        gaugehost::panel::PanelLayout layout{host, {benchtest::kModuleFolder}, config};
         std::vector<gaugehost::panel::WindowLayout> windows;
         for (const auto& window : config.windows) windows.push_back(layout.layOut(window));
         host.runCycles(1);
@@ -222,7 +223,7 @@ BENCHMARK(EveryWindowToPng)->Unit(benchmark::kMillisecond);
 // The gear lever pressed and released: the mouse callback, its key event, the host's bookkeeping.
 void Click(benchmark::State& state) {
     gaugehost::PanelHost host;
-    host.addModuleFolder(GAUGE_BENCH_MODULE_DIR);
+    host.addModuleFolder(benchtest::kModuleFolder);
     host.loadModule("VeskarZ3V5");
     auto& gauge = host.createGauge("VeskarZ3V5", "GearPos");
     const gaugehost::ResolvedArea* lever = nullptr;
@@ -245,7 +246,7 @@ BENCHMARK(Click)->Unit(benchmark::kMicrosecond);
 // the airspeed changing every frame the main window is drawn anew each time; with nothing changing
 // it is not drawn at all.
 void LiveBenchFrame(benchmark::State& state, bool mainWindowChanges) {
-    gaugehost::serve::BenchSession session({GAUGE_BENCH_MODULE_DIR}, GAUGE_BENCH_PANEL_CONFIG, true);
+    gaugehost::serve::BenchSession session({benchtest::kModuleFolder}, benchtest::kPanelConfig, true);
     session.pause(true);
     gaugehost::serve::PageView page;
     session.drawChanges(std::chrono::milliseconds(0));
@@ -274,9 +275,9 @@ double residentMiB() {
 // The live bench with every window of the aircraft's panel open and drawn, cycling: what its
 // caches hold stays bounded.
 void LiveBenchEveryWindowOpen(benchmark::State& state) {
-    gaugehost::serve::BenchSession session({GAUGE_BENCH_MODULE_DIR}, GAUGE_BENCH_PANEL_CONFIG, true);
+    gaugehost::serve::BenchSession session({benchtest::kModuleFolder}, benchtest::kPanelConfig, true);
     session.pause(true);
-    const auto config = gaugehost::panel::readPanelConfig(GAUGE_BENCH_PANEL_CONFIG);
+    const auto config = gaugehost::panel::readPanelConfig(benchtest::kPanelConfig);
     for (const auto& window : config.windows) {
         if (const auto id = gaugehost::readWholeNumber(window.ident); id && *id > 0) session.window("open", static_cast<std::uint32_t>(*id));
     }

@@ -31,7 +31,7 @@
 
 #include <boost/beast/http/verb.hpp>
 
-#include "fuzz/build_paths.h"
+#include "support/build_paths.h"
 #include "fuzz/module_data.h"
 #include "runtime/value_text.h"
 #include "serve/bench_routes.h"
@@ -57,7 +57,7 @@ constexpr int kMostCyclesHere = 32;
 constexpr int kInputsPerSession = 1024;
 
 struct Bench {
-    BenchSession session{gaugehost::ModuleFolders{fuzzsupport::kModuleFolder}, fuzzsupport::kPanelConfig, true};
+    BenchSession session{gaugehost::ModuleFolders{benchtest::kModuleFolder}, benchtest::kPanelConfig, true};
     // The session's copies of the modules, held: loading them again (afresh, a recording, the
     // timeline's return to an earlier step) hands out the ones held, with their coverage counters,
     // and their data as the first load left it.

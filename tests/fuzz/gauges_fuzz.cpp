@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "fuzz/build_paths.h"
+#include "support/build_paths.h"
 #include "render/canvas.h"
 #include "runtime/host_variables.h"
 #include "support/every_gauge.h"
@@ -26,8 +26,8 @@ namespace {
 gaugehost::PanelHost& hostWithEveryGauge() {
     static gaugehost::PanelHost* host = [] {
         auto* created = new gaugehost::PanelHost;
-        created->addModuleFolder(fuzzsupport::kModuleFolder);
-        benchtest::createEveryGauge(*created, benchtest::moduleNames(fuzzsupport::kModuleList));
+        created->addModuleFolder(benchtest::kModuleFolder);
+        benchtest::createEveryGauge(*created, benchtest::moduleNames(benchtest::kModuleList));
         return created;
     }();
     return *host;
