@@ -31,8 +31,6 @@ using gaugehost::testing_support::frameOfCycle;
 using gaugehost::testing_support::runGaugehost;
 using json = nlohmann::json;
 
-std::filesystem::path modulePath() { return benchtest::requiredEnvironment("GAUGE_MODULE_PATH"); }
-
 std::filesystem::path folderFor(const std::string& name) {
     const auto folder = std::filesystem::path(testing::TempDir()) / ("bench_recording_" + name + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
@@ -67,7 +65,7 @@ bool isMark(Rgba pixel) { return pixel.r > 200 && pixel.g < 140; }
 
 class BenchRecording : public testing::Test {
 protected:
-    BenchSession session{{modulePath()}, benchtest::sourceFile("modules/panel.cfg"), true};
+    BenchSession session{{benchtest::requiredEnvironment("GAUGE_MODULE_PATH")}, benchtest::sourceFile("modules/panel.cfg"), true};
     std::map<std::string, gaugehost::serve::Route> routes = gaugehost::serve::benchRoutes(session, [] {});
 
     Answer post(const std::string& target, std::string body = {}) {

@@ -23,7 +23,6 @@ namespace {
 using gaugehost::serve::BenchSession;
 using json = nlohmann::json;
 
-std::filesystem::path modulePath() { return benchtest::requiredEnvironment("GAUGE_MODULE_PATH"); }
 std::filesystem::path panelConfig() { return benchtest::sourceFile("modules/panel.cfg"); }
 
 // A copy of the modules of the test's own, so that no other bench's reload sees it change.
@@ -31,7 +30,7 @@ class ModuleCopy {
 public:
     ModuleCopy() : folder_(std::filesystem::temp_directory_path() / ("bench_timeline_test_" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(folder_);
-        std::filesystem::copy(modulePath(), folder_, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(benchtest::requiredEnvironment("GAUGE_MODULE_PATH"), folder_, std::filesystem::copy_options::recursive);
     }
     ~ModuleCopy() { std::filesystem::remove_all(folder_); }
     const std::filesystem::path& folder() const { return folder_; }
@@ -200,7 +199,7 @@ TEST(BenchSavedSession, IsShortReadableAndHoldsWhenRunAgain) {
     // Run again by the scenario runner, in a host of its own: every expectation holds.
     std::ostringstream report;
     gaugehost::ScenarioOptions options;
-    options.moduleFolders = {modulePath()};
+    options.moduleFolders = {benchtest::requiredEnvironment("GAUGE_MODULE_PATH")};
     const gaugehost::ScenarioResult result = gaugehost::runScenario(saved, "saved.scn", options, report);
     EXPECT_EQ(result.failed, 0) << report.str() << "\n" << saved;
     EXPECT_GT(result.passed, 10) << saved;
