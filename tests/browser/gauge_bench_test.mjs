@@ -11,7 +11,7 @@
 // 1366 × 768; the others beside it); GAUGE_MODULE_PATH as for every bench test.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, readdirSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { env, startBench, openPage, lastPage, closeBrowser, pressFor } from "./live_bench.mjs";
@@ -302,6 +302,7 @@ try {
   }
   assert.ok(saved, "the log was saved");
   assert.ok(readFileSync(join(downloads, saved), "utf8").includes("set INDICATED_AIRSPEED 120"), "the saved log holds the events");
+  rmSync(downloads, { recursive: true, force: true });
   await page.click("#log-clear");
   assert.equal(await page.$eval("#log", (log) => log.childElementCount), 0, "the log is cleared");
   console.log(`the gauge bench passed; screenshots in ${shots}`);
