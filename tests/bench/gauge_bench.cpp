@@ -194,6 +194,7 @@ void ContactSheetToPng(benchmark::State& state) {
         gaugehost::render::writePng(gaugehost::render::drawContactSheet(gauges, renderer), file);
     }
     state.counters["PNG KiB"] = static_cast<double>(std::filesystem::file_size(file)) / 1024;
+    std::filesystem::remove(file);
 }
 BENCHMARK(ContactSheetToPng)->Unit(benchmark::kMillisecond);
 
@@ -217,6 +218,7 @@ void EveryWindowToPng(benchmark::State& state) {
         }
     }
     state.counters["PNG KiB"] = static_cast<double>(bytes) / 1024;
+    std::filesystem::remove(file);
 }
 BENCHMARK(EveryWindowToPng)->Unit(benchmark::kMillisecond);
 
