@@ -14,7 +14,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
-import { env, startBench, openPage, lastPage, closeBrowser, pressFor } from "./live_bench.mjs";
+import { env, startBench, openPage, lastPage, closeBrowser, pressFor, personsClick, keyCount } from "./live_bench.mjs";
 
 // What each gauge's elements bind, as `gaugehost list --json` lists them.
 const listed = new Map();
@@ -175,13 +175,9 @@ try {
       now = await stateNow(after);
     }
     assert.ok(!now.held, "the release reached the bench");
-    return { held, steps: now.log.filter((entry) => entry.kind === "key" && entry.text.startsWith("COM1_WHOLE_MHZ_UP"))
-                                 .reduce((sum, entry) => sum + Number((/ x (\d+)$/.exec(entry.text) || [0, 1])[1]), 0) };
+    return { held, steps: keyCount(now.log, "COM1_WHOLE_MHZ_UP") };
   };
-  // A click of 0.12 s, made again should a loaded machine stretch it to 0.3 s as the page sees it.
-  let knobClick;
-  for (let tries = 0; tries < 3 && !(knobClick && knobClick.held < 300); ++tries) knobClick = await knobSteps(120);
-  assert.ok(knobClick.held < 300, `the page saw each click held for 0.3 s or more (${Math.round(knobClick.held)} ms last)`);
+  const knobClick = await personsClick(knobSteps);
   assert.equal(knobClick.steps, 1, `a click of ${Math.round(knobClick.held)} ms on the large view's knob is one step`);
   assert.equal((await knobSteps(800)).steps, 2, "a hold of 0.8 s presses the knob again");
 

@@ -2,6 +2,7 @@
 // its page opened in headless Chromium. Environment: GAUGEHOST (the program), PANEL_CONFIG, CHROMIUM;
 // GAUGE_MODULE_PATH as for every bench test; GAUGEHOST_RUNNER, when set, runs the program (Wine for
 // gaugehost.exe).
+import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { createRequire } from "node:module";
 
@@ -107,3 +108,17 @@ export async function pressFor(page, point, milliseconds) {
   await page.mouse.up();
   return page.evaluate(() => window.seenPress.up - window.seenPress.down);
 }
+
+// A person's click, 0.12 s, made by `press` (milliseconds -> {held, …}, `held` the time the page saw
+// the button down), made again, at most twice, while a loaded machine stretched it to 0.3 s or more.
+export async function personsClick(press) {
+  let click;
+  for (let tries = 0; tries < 3 && !(click && click.held < 300); ++tries) click = await press(120);
+  assert.ok(click.held < 300, `the page saw each click held for 0.3 s or more (${Math.round(click.held)} ms last)`);
+  return click;
+}
+
+// How many key events of the log's entries start with `name`, a run "… x N" counted N times.
+export const keyCount = (log, name) =>
+  log.filter((entry) => entry.kind === "key" && entry.text.startsWith(name))
+     .reduce((sum, entry) => sum + Number((/ x (\d+)$/.exec(entry.text) || [0, 1])[1]), 0);

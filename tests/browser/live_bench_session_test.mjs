@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { env, startBench, openPage, closeBrowser, gaugePoint, pressFor } from "./live_bench.mjs";
+import { env, startBench, openPage, closeBrowser, gaugePoint, pressFor, personsClick, keyCount } from "./live_bench.mjs";
 
 const modules = mkdtempSync(join(tmpdir(), "live-bench-session-"));
 cpSync(env("GAUGE_MODULE_PATH"), modules, { recursive: true });
@@ -28,8 +28,7 @@ try {
   const knobEvents = async (after) => {
     await sleep(600);
     const log = (await page.evaluate(async (after) => (await fetch("/api/state?log=" + after)).json(), after)).log;
-    return log.filter((entry) => entry.kind === "key" && entry.text.startsWith("COM1_WHOLE_MHZ_UP"))
-              .reduce((sum, entry) => sum + Number((/ x (\d+)$/.exec(entry.text) || [0, 1])[1]), 0);
+    return keyCount(log, "COM1_WHOLE_MHZ_UP");
   };
   // The knob pressed for `milliseconds`: how long the page saw it held, and the steps it turned.
   const press = async (milliseconds) => {
@@ -38,10 +37,7 @@ try {
     const held = await pressFor(page, await gaugePoint(page, radio, 110 + 25, 60 + 10), milliseconds);
     return { held, steps: await knobEvents(after) };
   };
-  // A click of 0.12 s, made again should a loaded machine stretch it to 0.3 s as the page sees it.
-  let click;
-  for (let tries = 0; tries < 3 && !(click && click.held < 300); ++tries) click = await press(120);
-  assert.ok(click.held < 300, `the page saw each click held for 0.3 s or more (${Math.round(click.held)} ms last)`);
+  const click = await personsClick(press);
   assert.equal(click.steps, 1, `a click of ${Math.round(click.held)} ms on the knob is one step`);
   const { steps: held } = await press(1500);
   assert.ok(held >= 10, `a hold of 1.5 s runs the knob: ${held} steps`);
